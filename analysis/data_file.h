@@ -1,0 +1,53 @@
+#pragma once
+// A text file read line by line, byte for byte, through a buffer of its own.
+//
+// Lines end at CR LF or at a CR alone; an LF without a CR is an ordinary
+// byte. A byte 26 ends the file. Past the end every line reads empty.
+// While open the file holds a shared read lock, so no other process can take
+// a write lock on it; opening fails with code 32 while one holds such a lock.
+
+#include <string>
+#include <vector>
+
+namespace pairstat {
+
+class DataFile {
+ public:
+  DataFile() = default;
+  DataFile(const DataFile&) = delete;
+  DataFile& operator=(const DataFile&) = delete;
+  ~DataFile();
+
+  // Binds the name afresh, closed and with an empty buffer. A file left open
+  // by an earlier failure is released here.
+  void Bind(std::string name);
+  // Opens the bound file for reading; throws EInOutError when refused.
+  void OpenForReading();
+  // Replaces line with the next line, without its line end; throws
+  // EInOutError when reading fails.
+  void ReadLine(std::string& line);
+  // Throws EInOutError when the system reports an error on closing.
+  void Close();
+
+  bool IsOpen() const { return descriptor_ >= 0; }
+  const std::string& name() const { return name_; }
+
+ private:
+  // Makes the buffer hold unread bytes; false at the end of the file or
+  // after a read error, which is kept in readError_.
+  bool FillBuffer();
+  void Release();
+
+  std::string name_;
+  int descriptor_ = -1;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;
+  bool atEnd_ = false;   // end of file or byte 26 met: nothing more is read
+  int readError_ = 0;
+};
+
+// The error code that the failure table knows for a Linux errno value.
+int IoErrorCode(int error);
+
+}  // namespace pairstat

@@ -1,0 +1,90 @@
+#include "text_to_number.h"
+
+#include <optional>
+
+#include "powers_of_ten.h"
+
+namespace pairstat {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The pieces of a valid text, or nothing when the text is invalid.
+struct NumberText {
+  bool negative = false;
+  std::string_view digits;         // integer digits, the mark and fraction digits
+  long long fractionDigits = 0;
+  int exponent = 0;
+};
+
+std::optional<NumberText> SplitNumberText(std::string_view text, char decimalMark) {
+  NumberText number;
+  std::size_t i = 0;
+  const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
+
+  while (at(i) == ' ') ++i;
+  if (at(i) == '+' || at(i) == '-') number.negative = at(i++) == '-';
+
+  const std::size_t mantissaStart = i;
+  while (IsDigit(at(i))) ++i;
+  if (i < text.size() && text[i] == decimalMark) {
+    ++i;
+    const std::size_t fractionStart = i;
+    while (IsDigit(at(i))) ++i;
+    number.fractionDigits = static_cast<long long>(i - fractionStart);
+  }
+  if (i == mantissaStart) return std::nullopt;
+  number.digits = text.substr(mantissaStart, i - mantissaStart);
+
+  if (at(i) == 'E' || at(i) == 'e') {
+    ++i;
+    bool negativeExponent = false;
+    if (at(i) == '+' || at(i) == '-') negativeExponent = at(i++) == '-';
+    while (number.exponent < 500 && IsDigit(at(i))) number.exponent = number.exponent * 10 + (at(i++) - '0');
+    if (negativeExponent) number.exponent = -number.exponent;
+  }
+
+  while (at(i) == ' ') ++i;
+  if (i != text.size()) return std::nullopt;
+  return number;
+}
+
+// v * 10^n (or v / 10^-n) through the three rounded factors, smallest first.
+Extended ScaleByPowerOfTen(Extended v, long long n) {
+  if (n <= -5120) return 0;
+  const long long magnitude = n < 0 ? -n : n;
+  const Extended factors[] = {
+      PowerOfTenLow(magnitude % 32),
+      PowerOfTenMiddle((magnitude / 32) % 16),
+      PowerOfTenHigh(magnitude / 512),
+  };
+  for (Extended factor : factors) {
+    if (factor == 1) continue;
+    v = n > 0 ? v * factor : v / factor;
+  }
+  return v;
+}
+
+}  // namespace
+
+Extended TextToNumber(std::string_view text, char decimalMark) {
+  const std::string_view line = text;
+  if (const auto zero = text.find('\0'); zero != std::string_view::npos) text = text.substr(0, zero);
+
+  const std::optional<NumberText> number = SplitNumberText(text, decimalMark);
+  if (!number) throw EConvertError(line);
+
+  // Once v has overflowed it stays infinite, so one check after each of the
+  // two stages sees an overflow of any step.
+  Extended v = 0;
+  for (char c : number->digits) {
+    if (IsDigit(c)) v = v * 10 + (c - '0');
+  }
+  if (std::isinf(v)) throw EConvertError(line);
+  v = ScaleByPowerOfTen(v, number->exponent - number->fractionDigits);
+  if (std::isinf(v)) throw EConvertError(line);
+  return number->negative ? -v : v;
+}
+
+}  // namespace pairstat

@@ -1,0 +1,17 @@
+# The project's warnings on one target.
+function(pairstat_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(PAIRSTAT_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# A GoogleTest executable from the given sources, linked with the given
+# libraries and registered with CTest case by case.
+function(pairstat_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  pairstat_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30)
+endfunction()
