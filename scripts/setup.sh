@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
   xvfb xauth xdotool xclip imagemagick
-  fonts-dejavu-core
+  fonts-dejavu-core locales
 )
 
 missing=()

@@ -1,0 +1,55 @@
+#include "display_text.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
+
+namespace pairstat {
+namespace {
+
+// glibc's own Windows-1251 table, byte by byte.
+std::string IconvWindows1251(char byte) {
+  iconv_t converter = iconv_open("UTF-8", "CP1251");
+  char in[1] = {byte};
+  char out[8] = {};
+  char* inPointer = in;
+  char* outPointer = out;
+  std::size_t inLeft = 1, outLeft = sizeof out;
+  const std::size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
+  iconv_close(converter);
+  return result == static_cast<std::size_t>(-1) ? "" : std::string(out, outPointer);
+}
+
+TEST(DisplayText, Windows1251AgreesWithGlibcForEveryByte) {
+  for (int b = 1; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    const std::string expected = IconvWindows1251(byte);
+    if (expected.empty()) {
+      EXPECT_EQ(b, 0x98) << "only 0x98 is unassigned";
+      EXPECT_EQ(Windows1251ToUtf8(std::string(1, byte)), "\uFFFD");
+      continue;
+    }
+    EXPECT_EQ(Windows1251ToUtf8(std::string(1, byte)), expected) << "byte " << b;
+  }
+}
+
+TEST(DisplayText, KeepsValidUtf8AndReadsTheRestAsWindows1251) {
+  const struct {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"12.5", "12.5"},
+      {"\xD0\x92\xD1\x8B\xD0\xB1\xD0\xBE\xD1\x80\xD0\xBA\xD0\xB0", "Выборка"},  // UTF-8
+      {"\xC2\xFB\xE1\xEE\xF0\xEA\xE0", "Выборка"},                              // Windows-1251
+      {"\xC0\x80", "\xD0\x90\xD0\x82"},        // overlong NUL is no UTF-8: "АЂ"
+      {"\xED\xA0\x80", "н\u00A0Ђ"},             // a surrogate is no UTF-8
+      {"\xF4\x90\x80\x80", "фђЂЂ"},             // past U+10FFFF
+      {"\xE2\x82", "в‚"},                       // cut short
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, // a 4-byte character stays
+  };
+  for (const auto& c : cases) EXPECT_EQ(DisplayText(c.bytes), c.shown) << c.bytes;
+}
+
+}  // namespace
+}  // namespace pairstat

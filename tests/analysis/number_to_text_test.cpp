@@ -1,0 +1,145 @@
+#include "number_to_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "exact_extended.h"
+#include "text_to_number.h"
+
+namespace pairstat {
+namespace {
+
+struct Case {
+  Extended value;
+  const char* point;  // with "." as decimal mark
+  const char* comma;  // with ","
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.point; }
+
+class WorkedExamples : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WorkedExamples, WriteTheExactText) {
+  const Case& c = GetParam();
+  EXPECT_EQ(NumberToText(c.value, '.'), c.point);
+  EXPECT_EQ(NumberToText(c.value, ','), c.comma);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WorkedExamples,
+    ::testing::Values(
+        Case{0, "0", "0"}, Case{-0.0L, "0", "0"}, Case{0.5L, "0.5", "0,5"},
+        Case{-2.5L, "-2.5", "-2,5"}, Case{1200, "1200", "1200"},
+        Case{12.3456L, "12.3456", "12,3456"},
+        Case{1.0L / 3, "0.333333333333333", "0,333333333333333"},
+        Case{2.0L / 3, "0.666666666666667", "0,666666666666667"},
+        Case{0.0001L, "0.0001", "0,0001"}, Case{0.00015L, "0.00015", "0,00015"},
+        Case{0.00001L, "1E-5", "1E-5"}, Case{1e-7L, "1E-7", "1E-7"},
+        Case{1.5e-10L, "1.5E-10", "1,5E-10"},
+        Case{999999999999999.0L, "999999999999999", "999999999999999"},
+        Case{1e15L, "1E15", "1E15"},
+        Case{1234567890123456.0L, "1.23456789012346E15", "1,23456789012346E15"},
+        Case{123456789012345678.0L, "1.23456789012346E17", "1,23456789012346E17"},
+        Case{999999999999999.95L, "1E15", "1E15"},
+        Case{7.000000000000005L, "7.00000000000001", "7,00000000000001"},
+        Case{-0.00099999999999999999L, "-0.001", "-0,001"},
+        Case{25.5L, "25.5", "25,5"}, Case{100, "100", "100"},
+        Case{-1e100L, "-1E100", "-1E100"}, Case{1.5e-1000L, "1.5E-1000", "1,5E-1000"},
+        Case{0x1p-16382L, "3.36210314311209E-4932", "3,36210314311209E-4932"},
+        Case{LDBL_MAX, "1.18973149535723E4932", "1,18973149535723E4932"},
+        Case{-LDBL_MAX, "-1.18973149535723E4932", "-1,18973149535723E4932"},
+        Case{0x1p-16383L, "0", "0"}, Case{-0x1p-16445L, "0", "0"},
+        Case{HUGE_VALL, "INF", "INF"}, Case{-HUGE_VALL, "INF", "INF"},
+        Case{NAN, "NAN", "NAN"}));
+
+TEST(NumberToText, SixteenthDigitAloneDecidesTheRounding) {
+  // 18 digits 1.00000000000000499: the 16th digit is 4, so no rounding up
+  // although the whole tail is just below one half unit.
+  EXPECT_EQ(NumberToText(1.00000000000000499L, '.'), "1");
+  EXPECT_EQ(NumberToText(1.000000000000005L, '.'), "1.00000000000001");
+  // Carry through every digit: fifteen nines and a five.
+  EXPECT_EQ(NumberToText(99999999999999.95L, '.'), "100000000000000");
+  EXPECT_EQ(NumberToText(0.000099999999999999951L, '.'), "0.0001");
+}
+
+// The significant digits and decimal exponent a text shows.
+struct ShownNumber {
+  std::string digits;
+  long exponent;
+};
+
+ShownNumber ReadShownNumber(const std::string& text) {
+  ShownNumber shown{"", 0};
+  const std::size_t e = text.find('E');
+  const std::string mantissa = text.substr(0, e);
+  const std::size_t mark = mantissa.find('.');
+  const std::string integerPart = mantissa.substr(0, mark);
+  long firstDigitPosition = static_cast<long>(integerPart.size()) - (integerPart[0] == '-' ? 2 : 1);
+  for (char c : mantissa)
+    if (c >= '0' && c <= '9') shown.digits += c;
+  const std::size_t first = shown.digits.find_first_not_of('0');
+  firstDigitPosition -= static_cast<long>(first);
+  shown.digits = shown.digits.substr(first);
+  shown.digits.erase(shown.digits.find_last_not_of('0') + 1);
+  shown.exponent = firstDigitPosition + (e == std::string::npos ? 0 : std::stol(text.substr(e + 1)));
+  return shown;
+}
+
+// What the text must show: the exact 18 digits, cut to 15 by the 16th.
+ShownNumber ExpectedShownNumber(Extended value) {
+  const testing::EighteenDigits exact = testing::ExactEighteenDigits(value);
+  std::uint64_t fifteen = std::stoull(exact.digits.substr(0, 15));
+  long exponent = exact.exponent;
+  if (exact.digits[15] >= '5') ++fifteen;
+  if (fifteen == 1000000000000000ULL) {
+    fifteen = 100000000000000ULL;
+    ++exponent;
+  }
+  std::string digits = std::to_string(fifteen);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return {digits, exponent};
+}
+
+Extended RandomExtended(std::mt19937_64& random) {
+  // Any sign, any significand with the top bit set, exponents over the whole
+  // normal range but weighted towards the report's usual magnitudes.
+  const std::uint64_t significand = random() | (1ULL << 63);
+  const int exponent = random() % 4 == 0 ? static_cast<int>(random() % 32760) - 16380
+                                         : static_cast<int>(random() % 120) - 60;
+  Extended value = std::ldexp(static_cast<Extended>(significand), exponent - 63);
+  return random() % 2 ? -value : value;
+}
+
+TEST(NumberToText, ShowsTheExactlyRoundedDigitsOfRandomValues) {
+  std::mt19937_64 random(7);
+  for (int round = 0; round < 20000; ++round) {
+    const Extended value = RandomExtended(random);
+    const std::string text = NumberToText(value, '.');
+    ASSERT_GE(text.size(), 1u);
+    ASSERT_LE(text.size(), 23u) << text;
+    const ShownNumber shown = ReadShownNumber(text);
+    const ShownNumber expected = ExpectedShownNumber(value);
+    EXPECT_EQ(shown.digits, expected.digits) << text;
+    EXPECT_EQ(shown.exponent, expected.exponent) << text;
+    EXPECT_EQ(text.find('E') == std::string::npos, expected.exponent >= -4 && expected.exponent <= 14)
+        << text;
+    EXPECT_EQ(text[0] == '-', value < 0) << text;
+    // Read back, the text lies within the 15-digit rounding of the value.
+    const Extended back = TextToNumber(text, '.');
+    EXPECT_LE(std::fabs(back - value), std::fabs(value) * 1e-14L) << text;
+  }
+}
+
+TEST(NumberToText, IgnoresTheLocaleOfTheCLibrary) {
+  const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  EXPECT_EQ(NumberToText(1.0L / 3, '.'), "0.333333333333333");
+  EXPECT_EQ(NumberToText(1.5e300L, '.'), "1.5E300");
+  if (previous != nullptr) std::setlocale(LC_NUMERIC, "C");
+}
+
+}  // namespace
+}  // namespace pairstat

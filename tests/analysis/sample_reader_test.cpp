@@ -1,0 +1,283 @@
+#include "sample_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "temporary_directory.h"
+
+namespace pairstat {
+namespace {
+
+using testing::SampleFileText;
+using testing::TemporaryDirectory;
+
+constexpr Extended kOld = -7;  // what the arrays hold before a load
+
+std::vector<std::string> Column(const std::function<int(int)>& value) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= SampleSize; ++i) lines.push_back(std::to_string(value(i)));
+  return lines;
+}
+
+const std::vector<std::string> kX = Column([](int i) { return i; });
+const std::vector<std::string> kY = Column([](int i) { return 2 * i + 1; });
+
+class SampleReader : public ::testing::Test {
+ protected:
+  SampleReader() {
+    for (int i = 1; i <= SampleSize; ++i) state.SampleX[i] = state.SampleY[i] = kOld;
+    state.LineBuffer = "before";
+  }
+
+  // Opens and reads the file holding bytes, as the load command does.
+  void Load(std::string_view bytes) { LoadFile(directory.Write("data.txt", bytes)); }
+  void LoadFile(const std::string& path) {
+    OpenSampleFile(state, path);
+    ReadSample(state);
+  }
+
+  // How many leading elements of x and y hold the new sample, the rest old.
+  void ExpectNewUpTo(int newX, int newY) {
+    for (int i = 1; i <= SampleSize; ++i) {
+      EXPECT_EQ(state.SampleX[i], i <= newX ? Extended(i) : kOld) << "x" << i;
+      EXPECT_EQ(state.SampleY[i], i <= newY ? Extended(2 * i + 1) : kOld) << "y" << i;
+    }
+  }
+
+  TemporaryDirectory directory;
+  ProgramState state;
+};
+
+class LineEndsThatRead : public SampleReader, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LineEndsThatRead, FillTheWholeSample) {
+  Load(GetParam());
+  CloseSampleFile(state);
+  ExpectNewUpTo(50, 50);
+  EXPECT_EQ(state.LoopIndex, 51);
+  EXPECT_EQ(state.LineBuffer, "101");
+}
+
+std::string WithoutLastLineEnd(std::string text) {
+  text.resize(text.size() - 2);
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineEndsThatRead,
+    ::testing::Values(SampleFileText(kX, kY), SampleFileText(kX, kY, "\r"),
+                      WithoutLastLineEnd(SampleFileText(kX, kY)),
+                      SampleFileText(kX, kY) + "junk\r\n\x1A more junk",
+                      // An LF that follows no CR is part of the header line.
+                      "\n\nhead\n\r\n" + SampleFileText(kX, kY).substr(SampleFileText(kX, kY).find("\r\n") + 2),
+                      // A header longer than the read buffer, its CR LF split by a refill.
+                      std::string(65535, 'h') + SampleFileText(kX, kY)));
+
+struct FailingFile {
+  const char* name;
+  std::string bytes;
+  std::string message;
+  int loopIndex;  // the failing element
+  int newX, newY;
+  std::string lineBuffer;
+};
+
+void PrintTo(const FailingFile& c, std::ostream* os) { *os << c.name; }
+
+class FilesThatFail : public SampleReader, public ::testing::WithParamInterface<FailingFile> {};
+
+TEST_P(FilesThatFail, StopAtTheFailingElement) {
+  const FailingFile& c = GetParam();
+  try {
+    Load(c.bytes);
+    FAIL() << "the file was read";
+  } catch (const EConvertError& failure) {
+    EXPECT_EQ(std::string(failure.what()), c.message);
+  }
+  EXPECT_EQ(state.LoopIndex, c.loopIndex);
+  EXPECT_EQ(state.LineBuffer, c.lineBuffer);
+  ExpectNewUpTo(c.newX, c.newY);
+  EXPECT_TRUE(state.DataFile.IsOpen()) << "a failed read leaves the file open";
+}
+
+std::string WithLine(int lineNumber, const std::string& text, const std::string& replacement) {
+  std::string result;
+  std::size_t start = 0;
+  for (int line = 1; line < lineNumber; ++line) start = text.find("\r\n", start) + 2;
+  return text.substr(0, start) + replacement + text.substr(start);
+}
+
+const std::string kSample = SampleFileText(kX, kY);
+const std::string kEmpty = "'' is not a valid floating point value";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FilesThatFail,
+    ::testing::Values(
+        FailingFile{"LineFeedsOnly", SampleFileText(kX, kY, "\n"), kEmpty, 1, 0, 0, ""},
+        FailingFile{"CrCrLf", SampleFileText(kX, kY, "\r\r\n"), kEmpty, 1, 0, 0, ""},
+        FailingFile{"EmptyFile", "", kEmpty, 1, 0, 0, ""},
+        FailingFile{"CtrlZAtLine30", WithLine(30, kSample, "\x1A"), kEmpty, 29, 28, 0, ""},
+        FailingFile{"BadX7", WithLine(8, kSample, "7,5\r\n"),
+                    "'7,5' is not a valid floating point value", 7, 6, 0, "7,5"},
+        FailingFile{"BadLastY", WithoutLastLineEnd(kSample) + "x\r\n",
+                    "'101x' is not a valid floating point value", 50, 50, 49, "101x"},
+        FailingFile{"BlanksQuoted", WithLine(2, kSample, " 1 2 \r\n"),
+                    "' 1 2 ' is not a valid floating point value", 1, 0, 0, " 1 2 "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SampleReader, MissingSeparatorShiftsTheYLines) {
+  std::string text = kSample;
+  const std::size_t separator = text.find("\r\n", text.find("\r\n50\r\n") + 2) + 2;
+  text.erase(separator, text.find("\r\n", separator) + 2 - separator);
+  EXPECT_THROW(Load(text), EConvertError);
+  EXPECT_EQ(state.LoopIndex, 50);
+  for (int i = 1; i <= 49; ++i) EXPECT_EQ(state.SampleY[i], Extended(2 * (i + 1) + 1)) << i;
+  EXPECT_EQ(state.SampleY[50], kOld);
+  for (int i = 1; i <= 50; ++i) EXPECT_EQ(state.SampleX[i], Extended(i));
+}
+
+struct RefusedOpening {
+  const char* name;
+  std::function<std::string(const TemporaryDirectory&)> make;  // returns the path
+  std::string message;
+};
+
+void PrintTo(const RefusedOpening& c, std::ostream* os) { *os << c.name; }
+
+class OpeningsThatFail : public SampleReader, public ::testing::WithParamInterface<RefusedOpening> {};
+
+TEST_P(OpeningsThatFail, LeaveEverythingAsItWas) {
+  const std::string path = GetParam().make(directory);
+  try {
+    LoadFile(path);
+    FAIL() << "the file was opened";
+  } catch (const EInOutError& failure) {
+    EXPECT_EQ(std::string(failure.what()), GetParam().message);
+  }
+  EXPECT_FALSE(state.DataFile.IsOpen());
+  EXPECT_EQ(state.LineBuffer, "before");
+  ExpectNewUpTo(0, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OpeningsThatFail,
+    ::testing::Values(
+        RefusedOpening{"Missing", [](const TemporaryDirectory& d) { return (d.path() / "data.txt").string(); },
+                       "File not found"},
+        RefusedOpening{"Directory",
+                       [](const TemporaryDirectory& d) {
+                         std::filesystem::create_directory(d.path() / "data.txt");
+                         return (d.path() / "data.txt").string();
+                       },
+                       "File access denied"},
+        RefusedOpening{"Fifo",
+                       [](const TemporaryDirectory& d) {
+                         const std::string path = (d.path() / "data.txt").string();
+                         mkfifo(path.c_str(), 0600);
+                         return path;
+                       },
+                       "File access denied"},
+        RefusedOpening{"LinkToDevZero",
+                       [](const TemporaryDirectory& d) {
+                         std::filesystem::create_symlink("/dev/zero", d.path() / "data.txt");
+                         return (d.path() / "data.txt").string();
+                       },
+                       "File access denied"},
+        RefusedOpening{"PathThroughAFile",
+                       [](const TemporaryDirectory& d) { return d.Write("file", "x") + "/data.txt"; },
+                       "Invalid filename"},
+        RefusedOpening{"LinkLoop",
+                       [](const TemporaryDirectory& d) {
+                         std::filesystem::create_symlink("data.txt", d.path() / "data.txt");
+                         return (d.path() / "data.txt").string();
+                       },
+                       "Invalid filename"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SampleReader, FileWriteLockedByAnotherHolderIsASharingViolation) {
+  const std::string path = directory.Write("data.txt", kSample);
+  const int writer = ::open(path.c_str(), O_RDWR);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
+  try {
+    LoadFile(path);
+    FAIL();
+  } catch (const EInOutError& failure) {
+    EXPECT_EQ(failure.code(), 32);
+    EXPECT_EQ(std::string(failure.what()), "I/O error 32");
+  }
+  ::close(writer);
+  LoadFile(path);
+  ExpectNewUpTo(50, 50);
+}
+
+TEST_F(SampleReader, OpenFileRefusesOthersWriteLocks) {
+  const std::string path = directory.Write("data.txt", kSample);
+  OpenSampleFile(state, path);
+  const int writer = ::open(path.c_str(), O_RDWR);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  EXPECT_NE(::fcntl(writer, F_OFD_SETLK, &lock), 0);
+  CloseSampleFile(state);
+  EXPECT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
+  ::close(writer);
+}
+
+int OpenDescriptors() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator()));
+}
+
+TEST_F(SampleReader, RepeatedFailedLoadsReopenAndHoldOneDescriptorAtMost) {
+  const std::string path = directory.Write("data.txt", WithLine(8, kSample, "bad\r\n"));
+  const int before = OpenDescriptors();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    EXPECT_THROW(LoadFile(path), EConvertError);
+    EXPECT_EQ(state.LoopIndex, 7);
+    EXPECT_EQ(state.LineBuffer, "bad");
+  }
+  EXPECT_EQ(OpenDescriptors(), before + 1);
+}
+
+TEST_F(SampleReader, ReadsPastTheEndAsEmptyLines) {
+  OpenSampleFile(state, directory.Write("data.txt", "only\r"));
+  for (const char* expected : {"only", "", ""}) {
+    ReadSampleLine(state);
+    EXPECT_EQ(state.LineBuffer, expected);
+  }
+}
+
+TEST_F(SampleReader, ReadsALineOfAnyLength) {
+  const std::string longLine(3'000'000, '7');
+  OpenSampleFile(state, directory.Write("data.txt", longLine + "\r\nnext"));
+  ReadSampleLine(state);
+  EXPECT_EQ(state.LineBuffer, longLine);
+  ReadSampleLine(state);
+  EXPECT_EQ(state.LineBuffer, "next");
+}
+
+TEST_F(SampleReader, UnreadableFileIsAccessDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  const std::string path = directory.Write("data.txt", kSample);
+  ::chmod(path.c_str(), 0);
+  try {
+    LoadFile(path);
+    FAIL();
+  } catch (const EInOutError& failure) {
+    EXPECT_EQ(std::string(failure.what()), "File access denied");
+  }
+}
+
+}  // namespace
+}  // namespace pairstat

@@ -1,0 +1,54 @@
+#pragma once
+// An independent model of the 80-bit extended format on MPFR: 64-bit
+// significand, the format's exponent range and gradual underflow, every
+// operation rounded to nearest. Tests compare the core's results with it bit
+// for bit.
+
+#include <mpfr.h>
+
+#include <cstdint>
+#include <string>
+
+#include "extended.h"
+
+namespace pairstat::testing {
+
+// An MPFR number held in the extended format.
+class ExactExtended {
+ public:
+  ExactExtended();
+  explicit ExactExtended(Extended value);
+  ExactExtended(const ExactExtended& other);
+  ExactExtended& operator=(const ExactExtended& other);
+  ~ExactExtended();
+
+  static ExactExtended PowerOfTen(long k);  // 10^k rounded once
+
+  ExactExtended operator+(const ExactExtended& other) const;
+  ExactExtended operator-(const ExactExtended& other) const;
+  ExactExtended operator*(const ExactExtended& other) const;
+  ExactExtended operator/(const ExactExtended& other) const;
+  ExactExtended SquareRoot() const;
+
+  Extended ToExtended() const;
+  bool IsInfinite() const { return mpfr_inf_p(value_) != 0; }
+
+ private:
+  template <typename Operation>
+  ExactExtended Apply(const ExactExtended& other, Operation operation) const;
+  mpfr_t value_;
+};
+
+// The 18 significant digits of |value| rounded exactly, and the decimal
+// exponent of the first: 0.5 -> {"500000000000000000", -1}.
+struct EighteenDigits {
+  std::string digits;
+  long exponent;
+};
+EighteenDigits ExactEighteenDigits(Extended value);
+
+// The 80 bits of an extended number, for exact comparison (distinguishes
+// -0 from 0 and compares NaNs by pattern).
+std::string BitPattern(Extended value);
+
+}  // namespace pairstat::testing

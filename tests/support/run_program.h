@@ -1,0 +1,22 @@
+#pragma once
+// Runs a program to its end and captures what it wrote.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pairstat::testing {
+
+struct ProgramResult {
+  int exitCode = -1;
+  std::string output;  // standard output
+  std::string errors;  // standard error
+};
+
+// Runs program with arguments in directory; environment entries are added
+// to (or replace those of) the test's own environment.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& directory,
+                         const std::map<std::string, std::string>& environment = {});
+
+}  // namespace pairstat::testing

@@ -1,0 +1,35 @@
+#pragma once
+// A fresh directory under /tmp, removed with everything in it at the end of
+// the test.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pairstat::testing {
+
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Writes bytes to the named file and returns its full path.
+  std::string Write(std::string_view name, std::string_view bytes) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The whole content of a file.
+std::string ReadFile(const std::filesystem::path& path);
+
+// A sample file in the program's layout: a header, the x lines, a separator,
+// the y lines, each line ended by lineEnd.
+std::string SampleFileText(const std::vector<std::string>& x, const std::vector<std::string>& y,
+                           std::string_view lineEnd = "\r\n");
+
+}  // namespace pairstat::testing
