@@ -1,0 +1,41 @@
+#pragma once
+// The main window: three buttons along the top, the report memo below them
+// on the left, the chart on the right, at the places the layout stores.
+// The window owns the program-wide state that every command works on.
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QWidget>
+
+#include "program_state.h"
+#include "tmemo.h"
+
+class TForm1 : public QWidget {
+ public:
+  TForm1();
+
+  // The commands of the three buttons.
+  void Button1Click();  // load the sample and write the report
+  void Button2Click();  // close the window, which ends the program
+  void Button3Click();  // plot (comes with the chart)
+
+  pairstat::ProgramState state;
+
+  QScrollArea* clientArea;  // scrolls the controls when the window is too small
+  QWidget* client;
+  QPushButton* Button1;
+  TMemo* Memo1;
+  QPushButton* Button2;
+  QWidget* Chart1;
+  QPushButton* Button3;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void PlaceControls();
+  void KeepStoredOuterSize();
+
+  bool frameFitted_ = false;
+};

@@ -1,0 +1,33 @@
+#include "tmemo.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+  setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setTabChangesFocus(true);
+  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  setBackgroundVisible(false);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Base, Qt::white);
+  setPalette(colours);
+}
+
+void TMemo::TMemoLines::Add(std::string_view line) {
+  const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+  QTextCursor end(memo_.document());
+  end.movePosition(QTextCursor::End);
+  // Like the system text box's own appending, an added line cannot be
+  // undone; turning undo off also forgets the typing before it.
+  QTextDocument& document = *memo_.document();
+  document.setUndoRedoEnabled(false);
+  // The last block is empty exactly when the text is empty or ends in a break.
+  if (document.lastBlock().length() == 1)
+    end.insertText(text + QLatin1Char('\n'));
+  else
+    end.insertText(QLatin1Char('\n') + text);
+  document.setUndoRedoEnabled(true);
+  memo_.setTextCursor(end);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The multi-line text box of the report. Lines.Add appends one line below
+// everything the box holds, text typed by the user included: after text
+// that is empty or ends in a line break it adds the line and a break, after
+// any other text a break and the line. Each addition costs the same however
+// long the text already is.
+
+#include <QPlainTextEdit>
+
+#include "line_sink.h"
+
+class TMemo : public QPlainTextEdit {
+ public:
+  explicit TMemo(QWidget* parent);
+
+  class TMemoLines : public pairstat::LineSink {
+   public:
+    explicit TMemoLines(TMemo& memo) : memo_(memo) {}
+    void Add(std::string_view line) override;
+
+   private:
+    TMemo& memo_;
+  };
+
+  TMemoLines Lines{*this};
+};
