@@ -42,6 +42,7 @@ TForm1::TForm1() {
 
   clientArea = new QScrollArea(this);
   clientArea->setFrameShape(QFrame::NoFrame);
+  clientArea->setFocusPolicy(Qt::NoFocus);
   clientArea->setWidgetResizable(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

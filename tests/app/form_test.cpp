@@ -1,0 +1,242 @@
+#include "tform1.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "application.h"
+#include "application_title.h"
+#include "form_scaling.h"
+#include "temporary_directory.h"
+
+namespace {
+
+using pairstat::testing::SampleFileText;
+using pairstat::testing::TemporaryDirectory;
+
+std::vector<std::string> Column(const std::function<int(int)>& value) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 50; ++i) lines.push_back(std::to_string(value(i)));
+  return lines;
+}
+
+// Every test gets a fresh window, run in its own working directory.
+class Form : public ::testing::Test {
+ protected:
+  Form() : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory.path());
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+  }
+  ~Form() override { std::filesystem::current_path(previous_); }
+
+  void WriteLineSample() {
+    directory.Write("data.txt", SampleFileText(Column([](int i) { return i; }),
+                                               Column([](int i) { return 2 * i + 1; })));
+  }
+  void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  QStringList MemoLines() const { return form.Memo1->toPlainText().split(QLatin1Char('\n')); }
+
+  // Clicks button while watching for the failure box; returns the boxes
+  // seen (text, caption), each closed with OK.
+  struct Box {
+    QString text, caption;
+    QMessageBox::Icon icon;
+    int buttons;
+    bool applicationModal;
+  };
+  std::vector<Box> ClickExpectingBoxes(QWidget* button) {
+    std::vector<Box> boxes;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        boxes.push_back({box->text(), box->windowTitle(), box->icon(),
+                         static_cast<int>(box->buttons().size()),
+                         box->windowModality() == Qt::ApplicationModal});
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    watcher.start(10);
+    Click(button);
+    return boxes;
+  }
+
+  TemporaryDirectory directory;
+  TForm1 form;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(Form, StandsAtItsStoredPlaceWithItsCaption) {
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("ТВиМС задача № 10"));
+  EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(63, 158));
+  EXPECT_EQ(form.frameGeometry().size(), QSize(941, 516)) << "no window manager adds a frame here";
+  EXPECT_EQ(form.objectName(), QStringLiteral("Form1"));
+  EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+}
+
+TEST_F(Form, ControlsMatchTheStoredLayoutInTabOrder) {
+  struct Expected {
+    QWidget* widget;
+    const char* name;
+    const char* className;
+    QRect geometry;
+    const char* caption;
+  };
+  const Expected table[] = {
+      {form.Button1, "Button1", "QPushButton", {16, 16, 161, 33}, "Открыть файл и выборкой"},
+      {form.Memo1, "Memo1", "TMemo", {16, 64, 481, 409}, ""},
+      {form.Button2, "Button2", "QPushButton", {344, 16, 153, 33}, "Выход"},
+      {form.Chart1, "Chart1", "QWidget", {504, 16, 417, 457}, ""},
+      {form.Button3, "Button3", "QPushButton", {184, 16, 153, 33}, "График"},
+  };
+  ASSERT_EQ(QFontMetrics(form.font()).height(), kRecordedTextHeight) << "the test font must measure 13";
+  for (const Expected& control : table) {
+    EXPECT_EQ(control.widget->objectName(), QString::fromLatin1(control.name));
+    EXPECT_EQ(control.widget->geometry(), control.geometry) << control.name;
+    EXPECT_EQ(control.widget->parentWidget(), form.client) << control.name;
+    if (auto* button = qobject_cast<QPushButton*>(control.widget)) {
+      EXPECT_EQ(button->text(), QString::fromUtf8(control.caption));
+      EXPECT_FALSE(button->isDefault() || button->autoDefault()) << control.name;
+    }
+  }
+  EXPECT_EQ(QString::fromLatin1(form.Memo1->metaObject()->className()), QStringLiteral("QPlainTextEdit"))
+      << "TMemo adds no meta-object of its own";
+  // Tab from the first button walks the focusable controls in stored order;
+  // the chart takes no focus.
+  form.Button1->setFocus();
+  for (QWidget* next : {static_cast<QWidget*>(form.Memo1), static_cast<QWidget*>(form.Button2),
+                        static_cast<QWidget*>(form.Button3), static_cast<QWidget*>(form.Button1)}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+}
+
+TEST_F(Form, MemoKeepsTheTextBoxDefaults) {
+  const TMemo& memo = *form.Memo1;
+  EXPECT_FALSE(memo.isReadOnly());
+  EXPECT_EQ(memo.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_TRUE(memo.tabChangesFocus());
+  EXPECT_EQ(memo.maximumBlockCount(), 0);
+  EXPECT_EQ(memo.palette().color(QPalette::Base), QColor(Qt::white));
+  // Enter breaks the line; Tab moves the focus on.
+  form.Memo1->setFocus();
+  QTest::keyClicks(form.Memo1, "ab");
+  QTest::keyClick(form.Memo1, Qt::Key_Return);
+  QTest::keyClicks(form.Memo1, "c");
+  EXPECT_EQ(memo.toPlainText(), QStringLiteral("ab\nc"));
+  QTest::keyClick(form.Memo1, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), form.Button2);
+}
+
+TEST_F(Form, LoadAppendsTheReportAndAgainBelowIt) {
+  WriteLineSample();
+  Click(form.Button1);
+  QStringList lines = MemoLines();
+  ASSERT_EQ(lines.size(), 61) << "60 lines, each ended by a break";
+  EXPECT_EQ(lines[0], QStringLiteral("Исходная выборка"));
+  EXPECT_EQ(lines[1], QStringLiteral("( 1 ; 3 )"));
+  EXPECT_EQ(lines[59], QStringLiteral("Уравнение линии регрессии 1 + 2 * x"));
+  EXPECT_EQ(lines[60], QString());
+  Click(form.Button1);
+  lines = MemoLines();
+  ASSERT_EQ(lines.size(), 121);
+  EXPECT_EQ(lines.mid(60, 60), lines.mid(0, 60));
+}
+
+TEST_F(Form, TypedTextStaysAndTheReportStartsBelowIt) {
+  WriteLineSample();
+  form.Memo1->setFocus();
+  QTest::keyClicks(form.Memo1, "Ivanov");
+  Click(form.Button1);
+  const QStringList lines = MemoLines();
+  ASSERT_EQ(lines.size(), 61) << "no break after the last line when the text had none";
+  EXPECT_EQ(lines[0], QStringLiteral("Ivanov"));
+  EXPECT_EQ(lines[1], QStringLiteral("Исходная выборка"));
+  EXPECT_EQ(lines[60], QStringLiteral("Уравнение линии регрессии 1 + 2 * x"));
+}
+
+TEST_F(Form, FailedLoadShowsOneBoxAndTheWindowStaysUsable) {
+  const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("File not found."));
+  EXPECT_EQ(boxes[0].caption, static_cast<Application*>(qApp)->title());
+  EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(boxes[0].buttons, 1);
+  EXPECT_TRUE(boxes[0].applicationModal);
+  EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+
+  WriteLineSample();
+  Click(form.Button1);
+  EXPECT_EQ(MemoLines().size(), 61);
+}
+
+TEST_F(Form, FailureInTheEstimatesKeepsTheLinesAlreadyAppended) {
+  directory.Write("data.txt", SampleFileText(Column([](int) { return 3; }), Column([](int i) { return i; })));
+  const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Invalid floating point operation."));
+  const QStringList lines = MemoLines();
+  ASSERT_EQ(lines.size(), 55);
+  EXPECT_EQ(lines[53], QStringLiteral("Оценка коэф-та кореляции0"));
+}
+
+TEST_F(Form, FailureReleasesAMouseGrab) {
+  form.Memo1->grabMouse();
+  ClickExpectingBoxes(form.Button1);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(Form, ExitClosesTheWindow) {
+  Click(form.Button2);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(Form, ClientAreaScrollsWhenTheWindowIsTooSmall) {
+  form.resize(400, 300);
+  QApplication::processEvents();
+  EXPECT_TRUE(form.clientArea->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(form.clientArea->verticalScrollBar()->isVisible());
+  EXPECT_EQ(form.clientArea->horizontalScrollBar()->maximum(), 921 - form.clientArea->viewport()->width());
+  form.resize(941, 516);
+  QApplication::processEvents();
+  EXPECT_FALSE(form.clientArea->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(Form, LocaleChangeTakesTheDecimalMarkAfresh) {
+  form.state.DecimalMark = ',';
+  QEvent change(QEvent::LocaleChange);
+  QApplication::sendEvent(&form, &change);
+  EXPECT_EQ(form.state.DecimalMark, '.') << "the test runs in the C locale";
+}
+
+TEST(ApplicationTitle, CutsAtTheFirstDotAndLowersAllButTheFirst) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/usr/bin/pairstat", "Pairstat"}, {"SAMPLE.EXE", "Sample"},  {"/tmp/my.stats", "My"},
+      {"/opt/x/My.Stats.exe", "My"},     {"ПРОГРАММА", "Программа"}, {"/a.b/prog", "Prog"},
+      {"pairStat", "Pairstat"},           {"/x/.hidden", ""},
+  };
+  for (const auto& [path, title] : cases)
+    EXPECT_EQ(ApplicationTitle(QString::fromUtf8(path)), QString::fromUtf8(title)) << path;
+}
+
+TEST(FormScaling, ScalesByMeasuredOverRecordedHeightRounded) {
+  EXPECT_EQ(ScaledForTextHeight(QRect(16, 64, 481, 409), 13), QRect(16, 64, 481, 409));
+  EXPECT_EQ(ScaledForTextHeight(QRect(16, 64, 481, 409), 16), QRect(20, 79, 592, 503));
+  EXPECT_EQ(MultiplyDivide(13, 3, 2), 20) << "19.5 rounds away from zero";
+  EXPECT_EQ(MultiplyDivide(-13, 3, 2), -20);
+  EXPECT_EQ(MultiplyDivide(153, 15, 13), 177);
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// The window tests run in one Application on the offscreen platform, as the
+// program itself would run.
+
+#include <gtest/gtest.h>
+
+#include "application.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  Application application(argc, argv);
+  return RUN_ALL_TESTS();
+}
