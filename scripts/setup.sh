@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
-  xvfb xauth x11-utils xdotool xclip imagemagick
+  libxcb1-dev xvfb xauth x11-utils xdotool xclip imagemagick
   fonts-dejavu-core locales
 )
 

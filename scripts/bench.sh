@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds pairstat and runs its benchmarks; the start-up benchmark needs an X
+# server and starts an Xvfb of its own when $DISPLAY is unset.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/setup.sh"
+"$top/scripts/build.sh" "$top/build"
+bench=$top/build/bench
+if [ -z "${DISPLAY:-}" ]; then
+  Xvfb :97 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  trap 'kill $!' EXIT
+  export DISPLAY=:97
+  sleep 1
+fi
+echo "== start-up, 15 starts each, alternating"
+"$bench/startup_bench" 15 "$top/build/app/pairstat" "$bench/plain_window" 2>/dev/null
+echo "== load into a filled memo"
+"$bench/memo_load_bench" --benchmark_min_time=0.5 2>/dev/null
