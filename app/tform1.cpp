@@ -11,6 +11,7 @@
 #include "form_layout.h"
 #include "form_scaling.h"
 #include "load_command.h"
+#include "plot_command.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TForm1::TForm1() {
   Button1 = MakeButton(client, kStoredControls[0].caption);
   Memo1 = new TMemo(client);
   Button2 = MakeButton(client, kStoredControls[2].caption);
-  Chart1 = new QWidget(client);
+  Chart1 = new TChart(client);
   Button3 = MakeButton(client, kStoredControls[4].caption);
   PlaceControls();
   clientArea->setWidget(client);
@@ -80,14 +81,13 @@ void TForm1::PlaceControls() {
   // scroll bars would.
   client->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
   for (std::size_t i = 0; i + 1 < kStoredControls.size(); ++i) setTabOrder(controls[i], controls[i + 1]);
-  Chart1->setFocusPolicy(Qt::NoFocus);
 }
 
 void TForm1::Button1Click() { pairstat::RunLoadCommand(state, Memo1->Lines); }
 
 void TForm1::Button2Click() { close(); }
 
-void TForm1::Button3Click() {}
+void TForm1::Button3Click() { pairstat::chart::RunPlotCommand(state, Chart1->Series1, Chart1->Series2); }
 
 void TForm1::changeEvent(QEvent* event) {
   // The user's locale settings changed: the next load and report follow

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "program_state.h"
+#include "tchart.h"
 #include "tmemo.h"
 
 class TForm1 : public QWidget {
@@ -17,7 +18,7 @@ class TForm1 : public QWidget {
   // The commands of the three buttons.
   void Button1Click();  // load the sample and write the report
   void Button2Click();  // close the window, which ends the program
-  void Button3Click();  // plot (comes with the chart)
+  void Button3Click();  // plot the sample and the regression line
 
   pairstat::ProgramState state;
 
@@ -26,7 +27,7 @@ class TForm1 : public QWidget {
   QPushButton* Button1;
   TMemo* Memo1;
   QPushButton* Button2;
-  QWidget* Chart1;
+  TChart* Chart1;
   QPushButton* Button3;
 
  protected:

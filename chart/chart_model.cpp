@@ -1,0 +1,31 @@
+#include "chart_model.h"
+
+#include <algorithm>
+
+namespace pairstat::chart {
+
+void ChartModel::SetInvalidate(const std::function<void()>& invalidate) {
+  Series1.Invalidate = invalidate;
+  Series2.Invalidate = invalidate;
+}
+
+ViewRanges ChartModel::DataRanges() const {
+  bool any = false;
+  ViewRanges ranges;
+  for (const TChartSeries* series : {static_cast<const TChartSeries*>(&Series1), static_cast<const TChartSeries*>(&Series2)}) {
+    const PointStore& points = series->points();
+    if (!series->Active || points.size() == 0) continue;
+    const AxisRange x{points.PointAt(0).x, points.PointAt(points.size() - 1).x};
+    const AxisRange y{points.MinY(), points.MaxY()};
+    if (!any) {
+      ranges = {x, y};
+      any = true;
+      continue;
+    }
+    ranges.x = {std::min(ranges.x.minimum, x.minimum), std::max(ranges.x.maximum, x.maximum)};
+    ranges.y = {std::min(ranges.y.minimum, y.minimum), std::max(ranges.y.maximum, y.maximum)};
+  }
+  return ranges;
+}
+
+}  // namespace pairstat::chart

@@ -1,0 +1,59 @@
+#include "chart_view.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace pairstat::chart {
+
+std::optional<PixelRect> ChartView::ZoomRectangle() const {
+  if (!zoomStart_ || !zoomEnd_) return std::nullopt;
+  return PixelRect{std::min(zoomStart_->x, zoomEnd_->x), std::min(zoomStart_->y, zoomEnd_->y),
+                   std::max(zoomStart_->x, zoomEnd_->x), std::max(zoomStart_->y, zoomEnd_->y)};
+}
+
+void ChartView::LeftPress(PixelPoint at, const PixelRect& plot) {
+  if (!plot.Contains(at)) return;
+  zoomStart_ = zoomEnd_ = at;
+}
+
+void ChartView::LeftMove(PixelPoint to) {
+  if (zoomStart_) zoomEnd_ = to;
+}
+
+void ChartView::LeftRelease(PixelPoint at, const AxisScale& x, const AxisScale& y) {
+  if (!zoomStart_) return;
+  const PixelPoint start = *zoomStart_;
+  zoomStart_.reset();
+  zoomEnd_.reset();
+  if (std::abs(at.x - start.x) <= kMinimumZoomDrag || std::abs(at.y - start.y) <= kMinimumZoomDrag) return;
+  if (at.x > start.x && at.y > start.y) {
+    fixed_ = ViewRanges{{x.ToValue(start.x), x.ToValue(at.x)}, {y.ToValue(at.y), y.ToValue(start.y)}};
+  } else {
+    fixed_.reset();
+  }
+}
+
+void ChartView::RightPress(PixelPoint at, const PixelRect& plot) {
+  if (plot.Contains(at)) scrollFrom_ = at;
+}
+
+bool ChartView::RightMove(PixelPoint to, const PixelRect& plot, const AxisScale& x, const AxisScale& y) {
+  if (!scrollFrom_) return false;
+  if (!plot.Contains(to)) {
+    scrollFrom_.reset();
+    return false;
+  }
+  const PixelPoint from = *scrollFrom_;
+  scrollFrom_ = to;
+  if (to.x == from.x && to.y == from.y) return false;
+  // The picture follows the mouse: the ranges move the other way.
+  const double dx = x.ToValue(from.x) - x.ToValue(to.x);
+  const double dy = y.ToValue(from.y) - y.ToValue(to.y);
+  fixed_ = ViewRanges{{x.range().minimum + dx, x.range().maximum + dx},
+                      {y.range().minimum + dy, y.range().maximum + dy}};
+  return true;
+}
+
+void ChartView::RightRelease() { scrollFrom_.reset(); }
+
+}  // namespace pairstat::chart

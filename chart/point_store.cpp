@@ -1,0 +1,136 @@
+#include "point_store.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pairstat::chart {
+
+namespace {
+
+// Blocks grow by a little at a time, so the room they hold in reserve stays
+// a small part of their points.
+constexpr std::uint32_t kGrowth = 64;
+
+}  // namespace
+
+std::pair<std::size_t, std::uint32_t> PointStore::FindPlace(double x) const {
+  // The first block whose last x is greater than x; the point goes into it,
+  // after its points with x less than or equal. Past every block: the end.
+  const auto block = std::upper_bound(blocks_.begin(), blocks_.end(), x, [](double value, const Block& b) {
+    return value < b.points[b.size - 1].x;
+  });
+  if (block == blocks_.end()) return {blocks_.size() - 1, blocks_.back().size};
+  const Point* first = block->points.get();
+  const Point* place = std::upper_bound(first, first + block->size, x,
+                                        [](double value, const Point& p) { return value < p.x; });
+  return {static_cast<std::size_t>(block - blocks_.begin()), static_cast<std::uint32_t>(place - first)};
+}
+
+void PointStore::MakeRoom(Block& block) {
+  if (block.size < block.capacity) return;
+  const std::uint32_t capacity = std::min(block.capacity + kGrowth, kBlockSize);
+  auto points = std::make_unique<Point[]>(capacity);
+  std::memcpy(points.get(), block.points.get(), block.size * sizeof(Point));
+  block.points = std::move(points);
+  block.capacity = capacity;
+}
+
+void PointStore::SplitBlock(std::size_t index) {
+  Block& full = blocks_[index];
+  const std::uint32_t half = full.size / 2;
+  Block tail;
+  tail.size = full.size - half;
+  tail.capacity = tail.size + kGrowth;
+  tail.points = std::make_unique<Point[]>(tail.capacity);
+  std::memcpy(tail.points.get(), full.points.get() + half, tail.size * sizeof(Point));
+  tail.colours = full.colours.SplitAt(half);
+  tail.labels = full.labels.SplitAt(half);
+  full.size = half;
+  auto kept = std::make_unique<Point[]>(half + kGrowth);
+  std::memcpy(kept.get(), full.points.get(), half * sizeof(Point));
+  full.points = std::move(kept);
+  full.capacity = half + kGrowth;
+  blocks_.insert(blocks_.begin() + static_cast<long>(index) + 1, std::move(tail));
+}
+
+std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::string_view label) {
+  if (blocks_.empty()) blocks_.emplace_back();
+  auto [block, offset] = size_ == 0 ? std::pair<std::size_t, std::uint32_t>{0, 0} : FindPlace(x);
+
+  if (blocks_[block].size == kBlockSize) {
+    if (block + 1 == blocks_.size() && offset == kBlockSize) {
+      // Appending: start a new block and leave the full one full.
+      blocks_.emplace_back();
+      ++block;
+      offset = 0;
+    } else {
+      SplitBlock(block);
+      const std::uint32_t half = blocks_[block].size;
+      if (offset > half) ++block, offset -= half;
+    }
+  }
+
+  Block& target = blocks_[block];
+  MakeRoom(target);
+  std::memmove(target.points.get() + offset + 1, target.points.get() + offset,
+               (target.size - offset) * sizeof(Point));
+  target.points[offset] = {x, y};
+  target.colours.Insert(offset, colour, target.size);
+  std::uint32_t labelIndex = 0;
+  if (!label.empty()) {
+    labels_.emplace_back(label);
+    labelIndex = static_cast<std::uint32_t>(labels_.size());
+  }
+  target.labels.Insert(offset, labelIndex, target.size);
+  ++target.size;
+  ++size_;
+  minY_ = std::min(minY_, y);
+  maxY_ = std::max(maxY_, y);
+
+  std::size_t index = offset;
+  for (std::size_t b = 0; b < block; ++b) index += blocks_[b].size;
+  return index;
+}
+
+std::pair<std::size_t, std::uint32_t> PointStore::Locate(std::size_t index) const {
+  std::size_t block = 0;
+  while (index >= blocks_[block].size) index -= blocks_[block++].size;
+  return {block, static_cast<std::uint32_t>(index)};
+}
+
+Point PointStore::PointAt(std::size_t index) const {
+  const auto [block, offset] = Locate(index);
+  return blocks_[block].points[offset];
+}
+
+TColor PointStore::ColourAt(std::size_t index) const {
+  const auto [block, offset] = Locate(index);
+  return blocks_[block].colours.at(offset);
+}
+
+std::string PointStore::LabelAt(std::size_t index) const {
+  const auto [block, offset] = Locate(index);
+  const std::uint32_t label = blocks_[block].labels.at(offset);
+  return label == 0 ? std::string() : labels_[label - 1];
+}
+
+std::optional<TColor> PointStore::UniformColour() const {
+  std::optional<TColor> colour;
+  for (const Block& block : blocks_) {
+    for (const auto& run : block.colours.runs()) {
+      if (colour && *colour != run.value) return std::nullopt;
+      colour = run.value;
+    }
+  }
+  return colour;
+}
+
+std::size_t PointStore::MemoryBytes() const {
+  std::size_t bytes = blocks_.capacity() * sizeof(Block);
+  for (const Block& block : blocks_)
+    bytes += block.capacity * sizeof(Point) + block.colours.MemoryBytes() + block.labels.MemoryBytes();
+  for (const std::string& label : labels_) bytes += sizeof(std::string) + label.capacity();
+  return bytes;
+}
+
+}  // namespace pairstat::chart
