@@ -94,6 +94,7 @@ std::vector<AxisTick> AxisTicks(const AxisScale& scale, const LabelFormat& forma
       int widest = 0;
       for (double k = first; k <= last; ++k) {
         const double value = k * step;
+        if (value < range.minimum || value > range.maximum) continue;  // k·step rounded past an end
         ticks.push_back({value, scale.ToPixel(value), FormatAxisValue(value, format)});
         widest = std::max(widest, labelExtent(ticks.back().label));
       }

@@ -6,7 +6,10 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <cxxabi.h>
 #include <unistd.h>
+
+#include <typeinfo>
 
 #include <filesystem>
 #include <functional>
@@ -25,6 +28,14 @@ std::vector<std::string> Column(const std::function<int(int)>& value) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 50; ++i) lines.push_back(std::to_string(value(i)));
   return lines;
+}
+
+std::string ClassName(const QWidget& widget) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(widget).name(), nullptr, nullptr, &status);
+  const std::string result = status == 0 ? name : typeid(widget).name();
+  std::free(name);
+  return result;
 }
 
 // Every test gets a fresh window, run in its own working directory.
@@ -96,12 +107,13 @@ TEST_F(Form, ControlsMatchTheStoredLayoutInTabOrder) {
       {form.Button1, "Button1", "QPushButton", {16, 16, 161, 33}, "Открыть файл и выборкой"},
       {form.Memo1, "Memo1", "TMemo", {16, 64, 481, 409}, ""},
       {form.Button2, "Button2", "QPushButton", {344, 16, 153, 33}, "Выход"},
-      {form.Chart1, "Chart1", "QWidget", {504, 16, 417, 457}, ""},
+      {form.Chart1, "Chart1", "TChart", {504, 16, 417, 457}, ""},
       {form.Button3, "Button3", "QPushButton", {184, 16, 153, 33}, "График"},
   };
   ASSERT_EQ(QFontMetrics(form.font()).height(), kRecordedTextHeight) << "the test font must measure 13";
   for (const Expected& control : table) {
     EXPECT_EQ(control.widget->objectName(), QString::fromLatin1(control.name));
+    EXPECT_EQ(ClassName(*control.widget), control.className);
     EXPECT_EQ(control.widget->geometry(), control.geometry) << control.name;
     EXPECT_EQ(control.widget->parentWidget(), form.client) << control.name;
     if (auto* button = qobject_cast<QPushButton*>(control.widget)) {
@@ -109,8 +121,6 @@ TEST_F(Form, ControlsMatchTheStoredLayoutInTabOrder) {
       EXPECT_FALSE(button->isDefault() || button->autoDefault()) << control.name;
     }
   }
-  EXPECT_EQ(QString::fromLatin1(form.Memo1->metaObject()->className()), QStringLiteral("QPlainTextEdit"))
-      << "TMemo adds no meta-object of its own";
   // Tab from the first button walks the focusable controls in stored order;
   // the chart takes no focus.
   form.Button1->setFocus();

@@ -1,0 +1,200 @@
+// The fast painter against the plain point-by-point drawing, and what the
+// chart shows on screen, read from pixels.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <random>
+
+#include "plot_command.h"
+#include "reference_painter.h"
+#include "tchart.h"
+#include "temporary_directory.h"
+
+namespace pairstat::chart {
+namespace {
+
+using testing::DifferingPixels;
+using testing::PaintFast;
+using testing::PaintReference;
+
+void LoadRandomSample(ProgramState& state, std::mt19937& random, double spread) {
+  std::normal_distribution<double> noise(0, spread);
+  const double slope = noise(random), intercept = noise(random) * 10;
+  for (int i = 1; i <= SampleSize; ++i) {
+    state.SampleX[i] = 20 * noise(random) / spread;
+    state.SampleY[i] = slope * static_cast<double>(state.SampleX[i]) + intercept + noise(random);
+  }
+  state.Estimates.RegA1 = slope;
+  state.Estimates.RegA0 = intercept;
+}
+
+void ExpectSamePictures(const ChartModel& model, const char* what) {
+  const QImage fast = PaintFast(model, 417, 457);
+  const QImage reference = PaintReference(model, 417, 457);
+  const int allowed = 417 * 457 / 10000;  // 0.01 % for the joined line strokes
+  EXPECT_LE(DifferingPixels(fast, reference), allowed) << what;
+}
+
+TEST(Painter, FastPathDrawsWhatEveryPointDrawsOnRandomPresses) {
+  std::mt19937 random(11);
+  for (double spread : {1.0, 30.0, 1000.0}) {
+    ProgramState state;
+    ChartModel model;
+    for (int press = 0; press < 40; ++press) {
+      if (press % 3 == 0) LoadRandomSample(state, random, spread);
+      RunPlotCommand(state, model.Series1, model.Series2);
+    }
+    ExpectSamePictures(model, "random presses");
+  }
+}
+
+TEST(Painter, CirclesAreExactWithMixedColoursAndOverlaps) {
+  std::mt19937 random(5);
+  ChartModel model;
+  const TColor colours[] = {clRed, clBlue, clGreen, clDefault};
+  for (int i = 0; i < 3000; ++i)
+    model.Series1.AddPoint(random() % 40, random() % 25, "", colours[random() % 4]);
+  const QImage fast = PaintFast(model, 417, 457);
+  EXPECT_EQ(DifferingPixels(fast, PaintReference(model, 417, 457)), 0);
+}
+
+TEST(Painter, MixedColourLinesFallBackToEverySegment) {
+  std::mt19937 random(6);
+  ChartModel model;
+  for (int i = 0; i < 2000; ++i)
+    model.Series2.AddPoint(random() % 100, random() % 1000, "", i % 2 ? clBlue : clRed);
+  EXPECT_EQ(DifferingPixels(PaintFast(model, 417, 457), PaintReference(model, 417, 457)), 0);
+}
+
+TEST(Painter, ZoomedViewClipsAndStillAgrees) {
+  std::mt19937 random(8);
+  ProgramState state;
+  ChartModel model;
+  LoadRandomSample(state, random, 30);
+  for (int press = 0; press < 5; ++press) RunPlotCommand(state, model.Series1, model.Series2);
+  const ChartLayout layout = LayOutChart(model, 417, 457, MeasureWith(QFont()));
+  const int cx = (layout.plot.left + layout.plot.right) / 2, cy = (layout.plot.top + layout.plot.bottom) / 2;
+  model.View.LeftPress({cx - 40, cy - 40}, layout.plot);
+  model.View.LeftRelease({cx + 30, cy + 35}, layout.x, layout.y);
+  ASSERT_TRUE(model.View.fixedRanges());
+  ExpectSamePictures(model, "zoomed");
+}
+
+// The widget as it stands in the window, read from grab().
+class ChartWidget : public ::testing::Test {
+ protected:
+  ChartWidget() : chart(nullptr) {
+    chart.resize(417, 457);
+    chart.show();
+  }
+  QImage Picture() { return chart.grab().toImage(); }
+  ChartLayout Layout() const { return chart.CurrentLayout(); }
+  static bool IsColour(QRgb pixel, QColor colour) { return QColor(pixel) == colour; }
+
+  TChart chart;
+  ProgramState state;
+};
+
+TEST_F(ChartWidget, BeforeAnyLoadShowsOneRedCircleInTheMiddleOnABlueLine) {
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  const QImage picture = Picture();
+  const ChartLayout layout = Layout();
+  const int cx = (layout.plot.left + layout.plot.right) / 2, cy = (layout.plot.top + layout.plot.bottom) / 2;
+  EXPECT_EQ(layout.x.ToPixel(0), cx);
+  EXPECT_TRUE(IsColour(picture.pixel(cx, cy - 2), Qt::red));
+  EXPECT_TRUE(IsColour(picture.pixel(cx - 4, cy - 1), Qt::black)) << "the outline 4 pixels left";
+  EXPECT_TRUE(IsColour(picture.pixel(cx + 4, cy + 1), Qt::black));
+  EXPECT_TRUE(IsColour(picture.pixel(cx, cy - 4), Qt::black));
+  EXPECT_TRUE(IsColour(picture.pixel(cx, cy + 4), Qt::black));
+  EXPECT_FALSE(IsColour(picture.pixel(cx + 5, cy - 1), Qt::black));
+  EXPECT_FALSE(IsColour(picture.pixel(cx, cy - 5), Qt::black));
+  // The line runs through the circle's middle, over it, from end to end.
+  EXPECT_TRUE(IsColour(picture.pixel(cx, cy), Qt::blue));
+  EXPECT_TRUE(IsColour(picture.pixel(cx - 3, cy), Qt::blue));
+  EXPECT_TRUE(IsColour(picture.pixel(layout.x.ToPixel(-100), cy), Qt::blue));
+  EXPECT_TRUE(IsColour(picture.pixel(layout.x.ToPixel(100), cy), Qt::blue));
+  EXPECT_FALSE(IsColour(picture.pixel(layout.x.ToPixel(-100) - 1, cy), Qt::blue));
+}
+
+TEST_F(ChartWidget, LegendShowsAGreenLineAndARedCircle) {
+  const QImage picture = Picture();
+  const ChartLayout layout = Layout();
+  const PixelRect& circle = layout.legendEntries[0].symbol;
+  const PixelRect& line = layout.legendEntries[1].symbol;
+  EXPECT_TRUE(IsColour(picture.pixel((circle.left + circle.right) / 2, (circle.top + circle.bottom) / 2), Qt::red));
+  EXPECT_TRUE(IsColour(picture.pixel(line.left + 3, (line.top + line.bottom) / 2), QColor(0, 128, 0)));
+  EXPECT_TRUE(IsColour(picture.pixel(layout.legend.right + 2, layout.legend.bottom + 2), Qt::black)) << "the shadow";
+  EXPECT_TRUE(IsColour(picture.pixel(layout.plot.left, layout.plot.top + 10), Qt::black)) << "the frame";
+}
+
+TEST_F(ChartWidget, TitleIsBlueAndCentred) {
+  const QImage picture = Picture();
+  const ChartLayout layout = Layout();
+  int left = picture.width(), right = -1;
+  for (int y = layout.title.top; y <= layout.title.bottom; ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (const QColor c(picture.pixel(x, y)); c.blue() > 150 && c.red() < 120 && c.green() < 120)
+        left = std::min(left, x), right = std::max(right, x);
+  ASSERT_GE(right, 0) << "no blue title";
+  EXPECT_NEAR((left + right) / 2.0, 417 / 2.0, 3);
+}
+
+TEST_F(ChartWidget, AddingPointsOnlySchedulesARepaint) {
+  QApplication::processEvents();
+  int paints = 0;
+  struct Counter : QObject {
+    int* count;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++*count;
+      return false;
+    }
+  } counter;
+  counter.count = &paints;
+  chart.installEventFilter(&counter);
+  for (int press = 0; press < 3; ++press) RunPlotCommand(state, chart.Series1, chart.Series2);
+  EXPECT_EQ(paints, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(paints, 1);
+}
+
+TEST_F(ChartWidget, MouseZoomsScrollsAndRestores) {
+  for (int i = 1; i <= SampleSize; ++i) state.SampleX[i] = state.SampleY[i] = i;
+  state.Estimates.RegA1 = 1;
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  const ChartLayout automatic = Layout();
+  const QPoint start(automatic.x.ToPixel(-50), automatic.y.ToPixel(50));
+  const QPoint end(automatic.x.ToPixel(50), automatic.y.ToPixel(-50));
+
+  QTest::mousePress(&chart, Qt::LeftButton, {}, start);
+  QTest::mouseMove(&chart, end);
+  QTest::mouseRelease(&chart, Qt::LeftButton, {}, end);
+  ASSERT_TRUE(chart.model.View.fixedRanges());
+  EXPECT_NEAR(Layout().x.range().minimum, -50, 1);
+  EXPECT_NEAR(Layout().x.range().maximum, 50, 1);
+  EXPECT_NEAR(Layout().y.range().minimum, -50, 1.5);
+
+  // Plots while zoomed keep the ranges.
+  const AxisRange zoomedX = Layout().x.range();
+  for (int i = 1; i <= SampleSize; ++i) state.SampleX[i] = 1000 + i;
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  EXPECT_EQ(Layout().x.range(), zoomedX);
+
+  // A right drag moves the view with the mouse.
+  const QPoint middle((automatic.plot.left + automatic.plot.right) / 2, (automatic.plot.top + automatic.plot.bottom) / 2);
+  QTest::mousePress(&chart, Qt::RightButton, {}, middle);
+  QTest::mouseMove(&chart, middle + QPoint(20, 0));
+  QTest::mouseRelease(&chart, Qt::RightButton, {}, middle + QPoint(20, 0));
+  EXPECT_LT(Layout().x.range().minimum, zoomedX.minimum);
+
+  // Dragging up and left brings the automatic view back, with the new points.
+  QTest::mousePress(&chart, Qt::LeftButton, {}, end);
+  QTest::mouseMove(&chart, start);
+  QTest::mouseRelease(&chart, Qt::LeftButton, {}, start);
+  EXPECT_FALSE(chart.model.View.fixedRanges());
+  EXPECT_GE(Layout().x.range().maximum, 1050);
+}
+
+}  // namespace
+}  // namespace pairstat::chart

@@ -1,0 +1,137 @@
+#include "plot_command.h"
+
+#include <gtest/gtest.h>
+
+#include "chart_layout.h"
+#include "chart_model.h"
+
+namespace pairstat::chart {
+namespace {
+
+void LoadLine(ProgramState& state, Extended slope, Extended intercept) {
+  for (int i = 1; i <= SampleSize; ++i) {
+    state.SampleX[i] = i;
+    state.SampleY[i] = slope * i + intercept;
+  }
+  state.Estimates.RegA1 = slope;
+  state.Estimates.RegA0 = intercept;
+}
+
+TEST(PlotCommand, BeforeAnyLoadAddsZerosAndTheLineYEqualsZero) {
+  ProgramState state;
+  ChartModel chart;
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  EXPECT_EQ(state.LoopIndex, 101);
+  ASSERT_EQ(chart.Series1.points().size(), 50u);
+  ASSERT_EQ(chart.Series2.points().size(), 201u);
+  EXPECT_EQ(chart.Series1.points().ColourAt(0), clRed);
+  for (std::size_t i = 0; i < 201; ++i) {
+    EXPECT_EQ(chart.Series2.points().PointAt(i).x, static_cast<double>(i) - 100);
+    EXPECT_EQ(chart.Series2.points().PointAt(i).y, 0);
+  }
+  EXPECT_EQ(chart.Series2.points().UniformColour(), clBlue);
+  EXPECT_EQ(chart.DataRanges(), (ViewRanges{{-100, 100}, {0, 0}}));
+}
+
+TEST(PlotCommand, TwoSamplesInterleaveByX) {
+  ProgramState state;
+  ChartModel chart;
+  LoadLine(state, 2, 1);
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  LoadLine(state, -1, 0);
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  const PointStore& line = chart.Series2.points();
+  ASSERT_EQ(line.size(), 402u);
+  for (int x = -100; x <= 100; ++x) {
+    const std::size_t first = 2 * static_cast<std::size_t>(x + 100);
+    EXPECT_EQ(line.PointAt(first).y, 2.0 * x + 1) << "the earlier line first at x = " << x;
+    EXPECT_EQ(line.PointAt(first + 1).y, -1.0 * x) << x;
+  }
+  const PointStore& sample = chart.Series1.points();
+  ASSERT_EQ(sample.size(), 100u);
+  EXPECT_EQ(sample.PointAt(0).y, 3) << "x = 1 of the first sample";
+  EXPECT_EQ(sample.PointAt(1).y, -1) << "x = 1 of the second, after it";
+}
+
+TEST(PlotCommand, AHundredPressesKeepEveryPoint) {
+  ProgramState state;
+  ChartModel chart;
+  int redraws = 0;
+  chart.SetInvalidate([&] { ++redraws; });
+  LoadLine(state, 3, -2);
+  for (int press = 0; press < 100; ++press) RunPlotCommand(state, chart.Series1, chart.Series2);
+  EXPECT_EQ(chart.Series1.points().size(), 5000u);
+  EXPECT_EQ(chart.Series2.points().size(), 20100u);
+  EXPECT_EQ(redraws, 25100) << "each addition only marks the chart";
+}
+
+TEST(PlotCommand, OverflowEndsBeforeThePointAndLeavesTheEarlierOnes) {
+  for (int k : {1, 7, 50}) {
+    ProgramState state;
+    ChartModel chart;
+    LoadLine(state, 1, 0);
+    state.SampleX[k] = 1e400L;
+    try {
+      RunPlotCommand(state, chart.Series1, chart.Series2);
+      FAIL();
+    } catch (const EOverflow& failure) {
+      EXPECT_STREQ(failure.what(), "Floating point overflow");
+    }
+    EXPECT_EQ(state.LoopIndex, k);
+    EXPECT_EQ(chart.Series1.points().size(), static_cast<std::size_t>(k - 1));
+    EXPECT_EQ(chart.Series2.points().size(), 0u);
+  }
+}
+
+TEST(PlotCommand, OverflowingLinePointEndsTheSecondLoop) {
+  ProgramState state;
+  ChartModel chart;
+  // y = 1e306·x + 1e308 leaves the double range between x = 79 and 80.
+  state.Estimates.RegA1 = 1e306L;
+  state.Estimates.RegA0 = 1e308L;
+  EXPECT_THROW(RunPlotCommand(state, chart.Series1, chart.Series2), EOverflow);
+  EXPECT_EQ(state.LoopIndex, 80);
+  EXPECT_EQ(chart.Series1.points().size(), 50u);
+  EXPECT_EQ(chart.Series2.points().size(), 180u);
+}
+
+TEST(PlotCommand, TinyValuesBecomeDenormalsSilently) {
+  ProgramState state;
+  ChartModel chart;
+  state.SampleY[1] = 1e-320L;
+  state.SampleY[2] = 1e-400L;
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  EXPECT_EQ(chart.DataRanges().y.maximum, static_cast<double>(1e-320L));
+}
+
+TEST(ChartLayout, LeftAxisCoversTheLineEndsAndTheSample) {
+  ProgramState state;
+  ChartModel chart;
+  LoadLine(state, 2, 1);
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  const ChartLayout layout = LayOutChart(chart, 417, 457, {[](const std::string& s) { return 7 * static_cast<int>(s.size()); }, 13});
+  EXPECT_LE(layout.y.range().minimum, -199);
+  EXPECT_GE(layout.y.range().maximum, 201);
+  EXPECT_EQ(layout.x.ToPixel(-100), layout.plot.left + 5);
+  EXPECT_EQ(layout.x.ToPixel(100), layout.plot.right - 5);
+  EXPECT_EQ(layout.y.ToPixel(201), layout.plot.top + 5);
+  EXPECT_EQ(layout.y.ToPixel(-199), layout.plot.bottom - 5);
+}
+
+TEST(ChartLayout, EmptyChartHasZeroToZeroAxesWithOneLabel) {
+  ChartModel chart;
+  const ChartLayout layout = LayOutChart(chart, 417, 457, {[](const std::string& s) { return 7 * static_cast<int>(s.size()); }, 13});
+  ASSERT_EQ(layout.xTicks.size(), 1u);
+  ASSERT_EQ(layout.yTicks.size(), 1u);
+  EXPECT_EQ(layout.xTicks[0].label, "0");
+  EXPECT_EQ(layout.xTicks[0].pixel, (layout.plot.left + layout.plot.right) / 2);
+  EXPECT_EQ(layout.yTicks[0].pixel, (layout.plot.top + layout.plot.bottom) / 2);
+  ASSERT_EQ(layout.legendEntries.size(), 2u);
+  EXPECT_EQ(layout.legendEntries[0].series->LegendText(), "Series1");
+  EXPECT_EQ(layout.legendEntries[1].series->LegendText(), "Series2");
+  EXPECT_EQ(layout.legend.top, 45) << "10 per cent of 457";
+  EXPECT_LT(layout.plot.right, layout.legend.left);
+}
+
+}  // namespace
+}  // namespace pairstat::chart

@@ -1,0 +1,88 @@
+#include "point_store.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace pairstat::chart {
+namespace {
+
+struct Stored {
+  double x, y;
+  TColor colour;
+  std::string label;
+  bool operator==(const Stored&) const = default;
+};
+
+// The rule as written: append when the last x is not greater, else walk
+// back from the end past every greater x.
+std::size_t InsertByWalkingBack(std::vector<Stored>& list, const Stored& point) {
+  std::size_t index = list.size();
+  while (index > 0 && list[index - 1].x > point.x) --index;
+  list.insert(list.begin() + static_cast<long>(index), point);
+  return index;
+}
+
+void ExpectSameLists(const PointStore& store, const std::vector<Stored>& expected) {
+  ASSERT_EQ(store.size(), expected.size());
+  std::size_t i = 0;
+  store.ForEach([&](double x, double y, TColor colour) {
+    EXPECT_EQ(x, expected[i].x) << i;
+    EXPECT_EQ(y, expected[i].y) << i;
+    EXPECT_EQ(colour, expected[i].colour) << i;
+    ++i;
+  });
+  for (std::size_t k = 0; k < expected.size(); k += 1 + expected.size() / 300) {
+    EXPECT_EQ(store.ColourAt(k), expected[k].colour) << k;
+    EXPECT_EQ(store.LabelAt(k), expected[k].label) << k;
+  }
+}
+
+TEST(PointStore, EqualXKeepTheirOrderOfAddition) {
+  PointStore store;
+  std::vector<Stored> expected;
+  const Stored points[] = {{2, 1, clRed, ""}, {1, 2, clRed, ""}, {2, 3, clBlue, "b"}, {2, 4, clRed, ""},
+                           {0, 5, clRed, ""}, {3, 6, clRed, ""}, {1, 7, clGreen, "g"}};
+  const std::size_t indexes[] = {0, 0, 2, 3, 0, 5, 2};
+  for (std::size_t i = 0; i < std::size(points); ++i) {
+    const Stored& p = points[i];
+    EXPECT_EQ(store.InsertAscending(p.x, p.y, p.colour, p.label), indexes[i]) << i;
+    InsertByWalkingBack(expected, p);
+  }
+  ExpectSameLists(store, expected);
+  EXPECT_EQ(store.MinY(), 1);
+  EXPECT_EQ(store.MaxY(), 7);
+}
+
+// Long random runs across many blocks: the same indexes and the same lists
+// as the rule written plainly, whatever mix of appends and insertions.
+TEST(PointStore, AgreesWithWalkingBackOverManyBlocks) {
+  std::mt19937 random(3);
+  for (int shape = 0; shape < 3; ++shape) {
+    PointStore store;
+    std::vector<Stored> expected;
+    for (int i = 0; i < 12000; ++i) {
+      const double x = shape == 0 ? static_cast<double>(random() % 50)           // many equal x
+                       : shape == 1 ? i + static_cast<double>(random() % 5) - 2   // nearly ascending
+                                    : std::uniform_real_distribution<double>(-1e6, 1e6)(random);
+      const TColor colour = random() % 7 == 0 ? clBlue : clRed;
+      const std::string label = random() % 97 == 0 ? "p" + std::to_string(i) : "";
+      const Stored point{x, static_cast<double>(i), colour, label};
+      ASSERT_EQ(store.InsertAscending(x, point.y, colour, label), InsertByWalkingBack(expected, point)) << i;
+    }
+    ExpectSameLists(store, expected);
+  }
+}
+
+TEST(PointStore, UniformColourOnlyWhileEveryPointSharesIt) {
+  PointStore store;
+  EXPECT_FALSE(store.UniformColour());
+  for (int i = 0; i < 3000; ++i) store.InsertAscending(i % 201, i, clBlue, "");
+  EXPECT_EQ(store.UniformColour(), clBlue);
+  store.InsertAscending(5, 0, clRed, "");
+  EXPECT_FALSE(store.UniformColour());
+}
+
+}  // namespace
+}  // namespace pairstat::chart

@@ -1,0 +1,67 @@
+#include "reference_painter.h"
+
+#include <QPainter>
+
+#include "chart_painter.h"
+
+namespace pairstat::chart::testing {
+
+namespace {
+
+ChartStyle TestStyle() {
+  QFont font;
+  font.setFamilies({QStringLiteral("DejaVu Sans")});
+  font.setPixelSize(11);
+  return {font, QColor(239, 239, 239)};
+}
+
+template <typename PaintSeries>
+QImage Paint(const ChartModel& model, int width, int height, PaintSeries paintSeries) {
+  QImage image(width, height, QImage::Format_RGB32);
+  QPainter painter(&image);
+  const ChartStyle style = TestStyle();
+  const ChartLayout layout = LayOutChart(model, width, height, MeasureWith(style.font));
+  paintSeries(painter, layout, style);
+  return image;
+}
+
+}  // namespace
+
+QImage PaintFast(const ChartModel& model, int width, int height) {
+  return Paint(model, width, height, [&](QPainter& painter, const ChartLayout& layout, const ChartStyle& style) {
+    PaintChart(painter, model, layout, style);
+  });
+}
+
+QImage PaintReference(const ChartModel& model, int width, int height) {
+  return Paint(model, width, height, [&](QPainter& painter, const ChartLayout& layout, const ChartStyle& style) {
+    PaintChartFrame(painter, model, layout, style);
+    painter.setClipRect(SeriesClip(layout));
+    const TPointSeries& points = model.Series1;
+    points.points().ForEach([&](double x, double y, TColor colour) {
+      painter.setPen(Qt::black);
+      painter.setBrush(ToQColor(points.DrawnColour(colour), style));
+      DrawCircle(painter, layout.x.ToPixel(x), layout.y.ToPixel(y), points.HorizSize, points.VertSize);
+    });
+    bool started = false;
+    QPoint previous;
+    model.Series2.points().ForEach([&](double x, double y, TColor colour) {
+      const QPoint point(layout.x.ToPixel(x), layout.y.ToPixel(y));
+      if (started && point != previous) {
+        painter.setPen(QPen(ToQColor(model.Series2.DrawnColour(colour), style), 1));
+        painter.drawLine(previous, point);
+      }
+      previous = point;
+      started = true;
+    });
+  });
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+  return differing;
+}
+
+}  // namespace pairstat::chart::testing
