@@ -8,10 +8,6 @@ namespace pairstat::chart {
 
 namespace {
 
-// Pixel coordinates stay within what a painter takes, however far a zoom
-// moves a value off the chart.
-constexpr double kPixelLimit = 1e6;
-
 // At most this many ticks on one axis, whatever the labels' size.
 constexpr int kMostTicks = 200;
 
@@ -26,12 +22,6 @@ AxisRange InflatedRange(AxisRange range, int pixels, int margin) {
 AxisScale::AxisScale(AxisRange range, int firstPixel, int lastPixel)
     : range_(range), first_(firstPixel), last_(lastPixel) {
   if (!range.IsDegenerate()) pixelsPerUnit_ = (lastPixel - firstPixel) / (range.maximum - range.minimum);
-}
-
-int AxisScale::ToPixel(double value) const {
-  if (range_.IsDegenerate()) return (first_ + last_) / 2;
-  const double pixel = first_ + (value - range_.minimum) * pixelsPerUnit_;
-  return static_cast<int>(std::floor(std::fmax(-kPixelLimit, std::fmin(kPixelLimit, pixel)) + 0.5));
 }
 
 double AxisScale::ToValue(double pixel) const {

@@ -23,10 +23,23 @@ AxisRange InflatedRange(AxisRange range, int pixels, int margin);
 // that grows upwards). Every value of a degenerate range lands in the middle.
 class AxisScale {
  public:
+  static constexpr int kPixelLimit = 1'000'000;
+
   AxisScale() = default;
   AxisScale(AxisRange range, int firstPixel, int lastPixel);
 
-  int ToPixel(double value) const;
+  // Called for every point of every redraw, so it stays inline.
+  int ToPixel(double value) const {
+    if (range_.IsDegenerate()) return (first_ + last_) / 2;
+    const double pixel = first_ + (value - range_.minimum) * pixelsPerUnit_ + 0.5;
+    // Pixels stay within what a painter takes, however far a zoom moves a
+    // value off the chart.
+    if (!(pixel > -kPixelLimit)) return -kPixelLimit;
+    if (!(pixel < kPixelLimit)) return kPixelLimit;
+    // floor without a library call: truncation, one lower below zero.
+    const int truncated = static_cast<int>(pixel);
+    return truncated - (truncated > pixel);
+  }
   double ToValue(double pixel) const;
   const AxisRange& range() const { return range_; }
 

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -124,17 +125,19 @@ void PaintPointSeries(QPainter& painter, const TPointSeries& series, const Chart
     std::uint32_t index;
     TColor colour;
   };
-  std::vector<std::int64_t> cellOf(static_cast<std::size_t>(columns) * rows, -1);
+  std::vector<std::int32_t> cellOf(static_cast<std::size_t>(columns) * rows, -1);
   std::vector<Last> lasts;
   std::vector<int> cells;
   std::uint32_t index = 0;
+  double lastX = std::numeric_limits<double>::quiet_NaN();
+  int column = 0;
   series.points().ForEach([&](double x, double y, TColor colour) {
-    const int column = layout.x.ToPixel(x) - (clip.left() - h);
+    if (x != lastX) column = layout.x.ToPixel(x) - (clip.left() - h), lastX = x;  // points come sorted by x
     const int row = layout.y.ToPixel(y) - (clip.top() - v);
     if (column >= 0 && column < columns && row >= 0 && row < rows) {
-      std::int64_t& slot = cellOf[static_cast<std::size_t>(row) * columns + column];
+      std::int32_t& slot = cellOf[static_cast<std::size_t>(row) * columns + column];
       if (slot < 0) {
-        slot = static_cast<std::int64_t>(cells.size());
+        slot = static_cast<std::int32_t>(cells.size());
         cells.push_back(row * columns + column);
         lasts.push_back({});
       }
@@ -186,8 +189,11 @@ void PaintLineSeries(QPainter& painter, const TLineSeries& series, const ChartLa
       if (inColumn && low != high) painter.drawLine(previous.x(), low, previous.x(), high);
       inColumn = false;
     };
+    double lastX = std::numeric_limits<double>::quiet_NaN();
+    int column = 0;
     points.ForEach([&](double x, double y, TColor) {
-      const QPoint point(layout.x.ToPixel(x), layout.y.ToPixel(y));
+      if (x != lastX) column = layout.x.ToPixel(x), lastX = x;  // runs of equal x are common
+      const QPoint point(column, layout.y.ToPixel(y));
       if (started && point.x() == previous.x()) {
         if (!inColumn) low = high = previous.y(), inColumn = true;
         low = std::min(low, point.y());
