@@ -12,10 +12,14 @@
 #include "failures.h"
 #include "line_sink.h"
 #include "load_command.h"
+#include "chart_model.h"
+#include "chart_picture.h"
+#include "plot_command.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: pairstat-report [--decimal-mark C] [FILE]\n";
+constexpr const char* kUsage =
+    "usage: pairstat-report [--decimal-mark C] [--plot PICTURE [--size WxH]] [FILE]\n";
 
 constexpr const char* kHelp =
     "Reads 50 pairs (x, y) from FILE (default: data.txt in the current\n"
@@ -24,6 +28,9 @@ constexpr const char* kHelp =
     "\n"
     "  --decimal-mark C  the one-character decimal mark for reading and\n"
     "                    writing numbers (default: the locale's)\n"
+    "  --plot PICTURE    also draw the chart after the load and one press of\n"
+    "                    the plot button into PICTURE, a .png or .svg file\n"
+    "  --size WxH        the picture's size in pixels (default: 417x457)\n"
     "  --help            this text\n"
     "\n"
     "Exit status: 0 for a complete report; 1 when the file cannot be read or\n"
@@ -48,6 +55,9 @@ int main(int argc, char** argv) {
   state.DecimalMark = pairstat::DecimalMarkFromLocale();
   std::string fileName = pairstat::SampleFileName;
   bool fileGiven = false;
+  std::string picture;
+  pairstat::PictureFormat pictureFormat = pairstat::PictureFormat::Png;
+  int width = 417, height = 457;
 
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
@@ -60,6 +70,16 @@ int main(int argc, char** argv) {
       const std::string_view mark = argv[++i];
       if (mark.size() != 1) return UsageError("the decimal mark must be one byte");
       state.DecimalMark = mark[0];
+    } else if (argument == "--plot") {
+      if (i + 1 == argc) return UsageError("--plot needs a file name");
+      picture = argv[++i];
+      if (!pairstat::PictureFormatOf(picture, pictureFormat)) return UsageError("the picture must be a .png or .svg file");
+    } else if (argument == "--size") {
+      char x = 0;
+      char rest = 0;
+      if (i + 1 == argc || std::sscanf(argv[++i], "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' ||
+          width < 50 || height < 50 || width > 10000 || height > 10000)
+        return UsageError("--size takes WxH, each from 50 to 10000");
     } else if (argument.size() > 1 && argument[0] == '-') {
       return UsageError("unknown option " + std::string(argument));
     } else if (fileGiven) {
@@ -71,11 +91,17 @@ int main(int argc, char** argv) {
   }
 
   StandardOutputSink report;
+  pairstat::chart::ChartModel chart;
   try {
     pairstat::RunLoadCommand(state, report, fileName);
+    if (!picture.empty()) pairstat::chart::RunPlotCommand(state, chart.Series1, chart.Series2);
   } catch (const pairstat::Failure& failure) {
     std::cout.flush();
     std::cerr << pairstat::WithFinalFullStop(failure.what()) << '\n';
+    return 1;
+  }
+  if (!picture.empty() && !pairstat::WriteChartPicture(chart, picture, pictureFormat, width, height)) {
+    std::cerr << "pairstat-report: cannot write " << picture << '\n';
     return 1;
   }
   return 0;

@@ -111,13 +111,51 @@ TEST_F(ReportTool, DecimalMarkFromTheOptionOrTheLocale) {
   EXPECT_NE(result.output.find("Среднее значение х=7,788\n"), std::string::npos);
 }
 
+// Width and height from a PNG file's header.
+std::pair<int, int> PngSize(const std::string& bytes) {
+  const auto word = [&](std::size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+  };
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1A\n") != 0) return {0, 0};
+  return {word(16), word(20)};
+}
+
+TEST_F(ReportTool, PlotWritesTheChartAsPngOrSvg) {
+  ProgramResult result = Run({"--plot", "chart.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, kGolden);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(PngSize(ReadFile(directory.path() / "chart.png")), std::make_pair(417, 457));
+
+  result = Run({"--plot", "chart.SVG", "--size", "800x600", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  const std::string svg = ReadFile(directory.path() / "chart.SVG");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("viewBox=\"0 0 800 600\""), std::string::npos);
+  EXPECT_NE(svg.find("TChart"), std::string::npos);
+}
+
+TEST_F(ReportTool, PlotThatCannotBeWrittenOrDrawnFails) {
+  ProgramResult result = Run({"--plot", "missing/chart.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.errors, "pairstat-report: cannot write missing/chart.png\n");
+  // A sample value beyond the double range cannot be plotted.
+  directory.Write("data.txt", WithLine(kExample, 2, "1e400"));
+  result = Run({"--plot", "chart.png"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(CountLines(result.output), 60u);
+  EXPECT_EQ(result.errors, "Floating point overflow.\n");
+  EXPECT_FALSE(std::filesystem::exists(directory.path() / "chart.png"));
+}
+
 class BadUsage : public ReportTool, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
 TEST_P(BadUsage, ExitsWithTwoAndTheUsageLine) {
   const ProgramResult result = Run(GetParam());
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.output, "");
-  EXPECT_NE(result.errors.find("usage: pairstat-report [--decimal-mark C] [FILE]\n"), std::string::npos);
+  EXPECT_NE(result.errors.find("usage: pairstat-report [--decimal-mark C]"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, BadUsage,
@@ -125,7 +163,12 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadUsage,
                                            std::vector<std::string>{"--decimal-mark", "ab"},
                                            std::vector<std::string>{"--decimal-mark", ""},
                                            std::vector<std::string>{"--plot-everything"},
-                                           std::vector<std::string>{"a.txt", "b.txt"}));
+                                           std::vector<std::string>{"a.txt", "b.txt"},
+                                           std::vector<std::string>{"--plot"},
+                                           std::vector<std::string>{"--plot", "chart.jpg"},
+                                           std::vector<std::string>{"--plot", "c.png", "--size", "417"},
+                                           std::vector<std::string>{"--plot", "c.png", "--size", "10x10"},
+                                           std::vector<std::string>{"--plot", "c.png", "--size", "400x300x"}));
 
 TEST_F(ReportTool, HelpExplainsAndSucceeds) {
   const ProgramResult result = Run({"--help"});
