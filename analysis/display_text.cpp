@@ -84,7 +84,10 @@ std::string Windows1251ToUtf8(std::string_view bytes) {
 }
 
 std::string DisplayText(std::string_view bytes) {
-  return IsValidUtf8(bytes) ? std::string(bytes) : Windows1251ToUtf8(bytes);
+  std::string text = IsValidUtf8(bytes) ? std::string(bytes) : Windows1251ToUtf8(bytes);
+  // A zero byte would end the message wherever it is shown as a C string.
+  for (std::size_t zero; (zero = text.find('\0')) != std::string::npos;) text.replace(zero, 1, "\u2400");
+  return text;
 }
 
 }  // namespace pairstat

@@ -1,7 +1,8 @@
 #pragma once
 // Raw bytes from a sample file, made readable: text that is valid UTF-8 is
 // shown as it is, anything else is read as Windows-1251, the code page of the
-// program's own sample files ("\xD5\xE8" -> "Хи").
+// program's own sample files ("\xD5\xE8" -> "Хи"). A zero byte shows as
+// the symbol for null, U+2400.
 
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 
 namespace pairstat {
 
@@ -44,9 +45,25 @@ DecimalDigits RoundedDigits(Extended magnitude) {
   return rounded;
 }
 
+// A pseudo-denormal (exponent field 0 with the integer bit set) has the
+// value of the normal number with exponent field 1, which is how the FPU
+// reads it; the library's digit conversion decodes its fields literally, so
+// it gets the normal encoding. Arithmetic never makes one, but any 80 bits
+// may reach here.
+Extended WithCanonicalEncoding(Extended value) {
+  unsigned char bytes[sizeof(Extended)];
+  std::memcpy(bytes, &value, sizeof bytes);
+  const bool integerBit = (bytes[7] & 0x80) != 0;
+  const bool exponentZero = bytes[8] == 0 && (bytes[9] & 0x7F) == 0;
+  if (integerBit && exponentZero) bytes[8] = 1;
+  std::memcpy(&value, bytes, sizeof bytes);
+  return value;
+}
+
 }  // namespace
 
 std::string NumberToText(Extended value, char decimalMark) {
+  value = WithCanonicalEncoding(value);
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return "INF";
   if (std::fabs(value) < LDBL_MIN) return "0";

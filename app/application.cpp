@@ -14,6 +14,14 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setWindowIcon(QIcon(QStringLiteral(":/pairstat.png")));
 }
 
+void RunCommand(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& failure) {
+    static_cast<Application*>(QCoreApplication::instance())->ShowFailure(failure.what());
+  }
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);

@@ -7,11 +7,19 @@
 #include <QString>
 #include <string>
 
+#include <functional>
+
+// Runs one command of the window; a failure it throws ends it and is shown
+// in the failure box. Failures are caught here, before they could unwind
+// through Qt's event delivery, which is not written for exceptions.
+void RunCommand(const std::function<void()>& command);
+
 class Application : public QApplication {
  public:
   Application(int& argc, char** argv);
 
   const QString& title() const { return title_; }
+  // The last resort for a failure that escapes an event handler elsewhere.
   bool notify(QObject* receiver, QEvent* event) override;
 
   // Shows the failure box: the message with its final full stop, the title

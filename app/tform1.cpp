@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <clocale>
 
+#include "application.h"
 #include "decimal_mark.h"
 #include "form_layout.h"
 #include "form_scaling.h"
@@ -59,9 +60,9 @@ TForm1::TForm1() {
   PlaceControls();
   clientArea->setWidget(client);
 
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { RunCommand([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] { RunCommand([this] { Button2Click(); }); });
+  connect(Button3, &QPushButton::clicked, this, [this] { RunCommand([this] { Button3Click(); }); });
 
   state.DecimalMark = pairstat::DecimalMarkFromLocale();
   move(kFormPosition);

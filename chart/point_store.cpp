@@ -30,7 +30,7 @@ void PointStore::MakeRoom(Block& block) {
   if (block.size < block.capacity) return;
   const std::uint32_t capacity = std::min(block.capacity + kGrowth, kBlockSize);
   auto points = std::make_unique<Point[]>(capacity);
-  std::memcpy(points.get(), block.points.get(), block.size * sizeof(Point));
+  if (block.size > 0) std::memcpy(points.get(), block.points.get(), block.size * sizeof(Point));
   block.points = std::move(points);
   block.capacity = capacity;
 }

@@ -47,6 +47,7 @@ TEST(DisplayText, KeepsValidUtf8AndReadsTheRestAsWindows1251) {
       {"\xF4\x90\x80\x80", "фђЂЂ"},             // past U+10FFFF
       {"\xE2\x82", "в‚"},                       // cut short
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"}, // a 4-byte character stays
+      {std::string("1\0" "2", 3), "1\u24002"},    // a zero byte is shown, not an end
   };
   for (const auto& c : cases) EXPECT_EQ(DisplayText(c.bytes), c.shown) << c.bytes;
 }

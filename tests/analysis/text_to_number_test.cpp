@@ -93,6 +93,7 @@ TEST(TextToNumber, StopsAtAZeroByteButQuotesTheWholeLine) {
     FAIL();
   } catch (const EConvertError& failure) {
     EXPECT_EQ(failure.line(), std::string("x\0y", 3));
+    EXPECT_STREQ(failure.what(), "'x\u2400y' is not a valid floating point value");
   }
   EXPECT_THROW(TextToNumber(std::string("\0" "1", 2), '.'), EConvertError);
 }
