@@ -93,6 +93,8 @@ bool DataFile::FillBuffer() {
 }
 
 void DataFile::ReadLine(std::string& line) {
+  // A huge line read before gives its memory back with the next line.
+  if (line.capacity() > kBufferSize) std::string().swap(line);
   line.clear();
   while (FillBuffer()) {
     const char* begin = buffer_.data() + position_;

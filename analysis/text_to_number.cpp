@@ -75,13 +75,14 @@ Extended TextToNumber(std::string_view text, char decimalMark) {
   const std::optional<NumberText> number = SplitNumberText(text, decimalMark);
   if (!number) throw EConvertError(line);
 
-  // Once v has overflowed it stays infinite, so one check after each of the
-  // two stages sees an overflow of any step.
+  // Once v has overflowed the text is invalid; the FPU is slow with
+  // infinities, so the rest of a long line of digits is not gathered.
   Extended v = 0;
   for (char c : number->digits) {
-    if (IsDigit(c)) v = v * 10 + (c - '0');
+    if (!IsDigit(c)) continue;
+    v = v * 10 + (c - '0');
+    if (std::isinf(v)) throw EConvertError(line);
   }
-  if (std::isinf(v)) throw EConvertError(line);
   v = ScaleByPowerOfTen(v, number->exponent - number->fractionDigits);
   if (std::isinf(v)) throw EConvertError(line);
   return number->negative ? -v : v;

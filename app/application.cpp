@@ -14,6 +14,38 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setWindowIcon(QIcon(QStringLiteral(":/pairstat.png")));
 }
 
+namespace {
+
+// Characters of a message that the box shows in full; of a longer one it
+// shows the beginning and the end.
+constexpr qsizetype kShownHead = 600;
+constexpr qsizetype kShownTail = 120;
+constexpr qsizetype kLongestUnbrokenRun = 60;
+
+// The message as the box can show it on any screen: a very long one is cut
+// in the middle, and long runs without a blank (a line of digits) get
+// places where the text may wrap.
+QString BoxText(const std::string& message) {
+  QString text = QString::fromStdString(message);
+  if (text.size() > kShownHead + kShownTail + 40) {
+    const qsizetype left = text.size() - kShownHead - kShownTail;
+    text = text.left(kShownHead) + QStringLiteral(" … (%1 characters left out) … ").arg(left) + text.right(kShownTail);
+  }
+  QString wrappable;
+  qsizetype run = 0;
+  for (const QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > kLongestUnbrokenRun) {
+      wrappable += QChar(0x200B);  // zero-width space: a place to wrap
+      run = 1;
+    }
+    wrappable += c;
+  }
+  return wrappable;
+}
+
+}  // namespace
+
 void RunCommand(const std::function<void()>& command) {
   try {
     command();
@@ -35,9 +67,7 @@ void Application::ShowFailure(const std::string& message) {
   // No drag or pressed-button state may outlive the failed command.
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
-  QMessageBox box(QMessageBox::Critical, title_,
-                  QString::fromStdString(pairstat::WithFinalFullStop(message)),
-                  QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, title_, BoxText(pairstat::WithFinalFullStop(message)), QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();
 }

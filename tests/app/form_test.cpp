@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -63,6 +64,7 @@ class Form : public ::testing::Test {
     QMessageBox::Icon icon;
     int buttons;
     bool applicationModal;
+    QSize size;
   };
   std::vector<Box> ClickExpectingBoxes(QWidget* button) {
     std::vector<Box> boxes;
@@ -71,7 +73,7 @@ class Form : public ::testing::Test {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         boxes.push_back({box->text(), box->windowTitle(), box->icon(),
                          static_cast<int>(box->buttons().size()),
-                         box->windowModality() == Qt::ApplicationModal});
+                         box->windowModality() == Qt::ApplicationModal, box->size()});
         box->button(QMessageBox::Ok)->click();
       }
     });
@@ -200,6 +202,29 @@ TEST_F(Form, FailureInTheEstimatesKeepsTheLinesAlreadyAppended) {
   const QStringList lines = MemoLines();
   ASSERT_EQ(lines.size(), 55);
   EXPECT_EQ(lines[53], QStringLiteral("Оценка коэф-та кореляции0"));
+}
+
+TEST_F(Form, ABadLineOfAMegabyteGivesABoxThatFitsTheScreen) {
+  const std::string line(1 << 20, '7');
+  directory.Write("data.txt", "header\r\n" + line + "x\r\n");
+  const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
+  ASSERT_EQ(boxes.size(), 1u) << "and its OK button closed it";
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(boxes[0].size.width(), screen.width());
+  EXPECT_LE(boxes[0].size.height(), screen.height());
+  QString shown = boxes[0].text;
+  shown.remove(QChar(0x200B));
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("'777"))) << "the message begins as the rules give it";
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("7x' is not a valid floating point value.")));
+  EXPECT_TRUE(shown.contains(QStringLiteral("characters left out")));
+  EXPECT_LT(shown.size(), 2000);
+}
+
+TEST_F(Form, ABadLineInWindows1251IsShownReadably) {
+  directory.Write("data.txt", "header\r\n\xF7\xE8\xF1\xEB\xEE\r\n");
+  const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("'число' is not a valid floating point value."));
 }
 
 TEST_F(Form, FailureReleasesAMouseGrab) {
