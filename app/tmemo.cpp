@@ -1,5 +1,6 @@
 #include "tmemo.h"
 
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -13,6 +14,10 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   QPalette colours = palette();
   colours.setColor(QPalette::Base, Qt::white);
   setPalette(colours);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+  if (source != nullptr && source->hasText()) insertPlainText(source->text());
 }
 
 void TMemo::TMemoLines::Add(std::string_view line) {

@@ -23,4 +23,9 @@ class TMemo : public QPlainTextEdit {
   };
 
   TMemoLines Lines{*this};
+
+ protected:
+  // Pastes plain text only. Qt's own insertion crashes on what the X11
+  // clipboard hands over while it holds nothing.
+  void insertFromMimeData(const QMimeData* source) override;
 };

@@ -1,0 +1,78 @@
+// A long class session in one process: a thousand failed loads and a
+// thousand good loads and plots leave no descriptors open but the one a last
+// failed load may hold, and no memory beyond the chart's own points.
+
+#include <malloc.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "load_command.h"
+#include "plot_command.h"
+#include "chart_model.h"
+#include "temporary_directory.h"
+
+namespace pairstat::chart {
+namespace {
+
+using pairstat::testing::SampleFileText;
+using pairstat::testing::TemporaryDirectory;
+
+class DiscardingSink : public LineSink {
+ public:
+  void Add(std::string_view) override {}
+};
+
+int OpenDescriptors() {
+  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                        std::filesystem::directory_iterator()));
+}
+
+std::vector<std::string> Column(int factor) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= SampleSize; ++i) lines.push_back(std::to_string(factor * i + i % 7));
+  return lines;
+}
+
+TEST(FaultsOverTime, AThousandFailedAndAThousandGoodLoadsAndPlots) {
+  TemporaryDirectory directory;
+  const std::string good = directory.Write("good.txt", SampleFileText(Column(1), Column(3)));
+  std::vector<std::string> x = Column(1);
+  x[20] = "bad";
+  const std::string bad = directory.Write("bad.txt", SampleFileText(x, Column(3)));
+  const std::string constant = directory.Write("constant.txt", SampleFileText(std::vector<std::string>(50, "3"), Column(3)));
+  const std::string missing = (directory.path() / "missing.txt").string();
+
+  ProgramState state;
+  ChartModel chart;
+  DiscardingSink report;
+  const auto run = [&](const std::string& path) {
+    try {
+      RunLoadCommand(state, report, path);
+      RunPlotCommand(state, chart.Series1, chart.Series2);
+    } catch (const Failure&) {
+    }
+  };
+  // A first round warms the allocator and the file system's caches.
+  for (const std::string* path : {&good, &bad, &constant, &missing}) run(*path);
+
+  const int descriptors = OpenDescriptors();
+  const std::size_t heap = mallinfo2().uordblks;
+  const std::size_t chartBytes = chart.Series1.points().MemoryBytes() + chart.Series2.points().MemoryBytes();
+  for (int round = 0; round < 1000; ++round) {
+    run(round % 3 == 0 ? bad : round % 3 == 1 ? constant : missing);  // failures
+    run(good);
+  }
+  run(bad);
+  EXPECT_LE(OpenDescriptors(), descriptors + 1) << "at most the file the last failed load left open";
+
+  const std::size_t grownChart =
+      chart.Series1.points().MemoryBytes() + chart.Series2.points().MemoryBytes() - chartBytes;
+  const std::size_t grownHeap = mallinfo2().uordblks - heap;
+  EXPECT_LE(grownHeap, grownChart + 256 * 1024) << "beyond the chart's points";
+  EXPECT_EQ(chart.Series1.points().size(), 50u * 1001) << "only the good loads are plotted";
+}
+
+}  // namespace
+}  // namespace pairstat::chart

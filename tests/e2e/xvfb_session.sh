@@ -1,0 +1,37 @@
+# Sourced by the end-to-end tests: starts an Xvfb of its own on a free
+# display, copies the program into a fresh working directory, and cleans up
+# at exit. Sets DISPLAY, work and fail().
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'kill "${pid:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# Xvfb picks a free display itself and writes its number once it is ready,
+# so tests running side by side never meet.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
+# Starts the program in $work; sets pid and window.
+start_program() {
+  cp "$1" "$work/pairstat"
+  (cd "$work" && QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 exec ./pairstat) &
+  pid=$!
+  window=$(timeout 10 xdotool search --sync --name '^ТВиМС задача № 10$' | head -n 1) || fail "no main window"
+}
+
+# Clicks at client coordinates of the main window (no frame here).
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
+
+# Presses "Выход" and checks that the program ends with exit code 0.
+quit_and_expect_success() {
+  click 420 32
+  timeout 10 tail --pid="$pid" -f /dev/null || fail "the program did not end"
+  local status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "exit code $status"
+}
