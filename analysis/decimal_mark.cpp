@@ -11,4 +11,9 @@ char DecimalMarkFromLocale() {
   return radix != nullptr && std::strlen(radix) == 1 ? radix[0] : '.';
 }
 
+std::string ThousandsSeparatorFromLocale() {
+  const char* separator = nl_langinfo(THOUSEP);
+  return separator != nullptr && *separator != '\0' ? separator : ",";
+}
+
 }  // namespace pairstat

@@ -64,7 +64,7 @@ TForm1::TForm1() {
   connect(Button2, &QPushButton::clicked, this, [this] { RunCommand([this] { Button2Click(); }); });
   connect(Button3, &QPushButton::clicked, this, [this] { RunCommand([this] { Button3Click(); }); });
 
-  state.DecimalMark = pairstat::DecimalMarkFromLocale();
+  TakeNumberMarksFromLocale();
   move(kFormPosition);
   resize(kFormOuterSize);
 }
@@ -84,6 +84,11 @@ void TForm1::PlaceControls() {
   for (std::size_t i = 0; i + 1 < kStoredControls.size(); ++i) setTabOrder(controls[i], controls[i + 1]);
 }
 
+void TForm1::TakeNumberMarksFromLocale() {
+  state.DecimalMark = pairstat::DecimalMarkFromLocale();
+  Chart1->model.Labels = {state.DecimalMark, pairstat::ThousandsSeparatorFromLocale()};
+}
+
 void TForm1::Button1Click() { pairstat::RunLoadCommand(state, Memo1->Lines); }
 
 void TForm1::Button2Click() { close(); }
@@ -95,7 +100,8 @@ void TForm1::changeEvent(QEvent* event) {
   // the new decimal mark.
   if (event->type() == QEvent::LocaleChange) {
     std::setlocale(LC_ALL, "");
-    state.DecimalMark = pairstat::DecimalMarkFromLocale();
+    TakeNumberMarksFromLocale();
+    Chart1->update();
   }
   QWidget::changeEvent(event);
 }

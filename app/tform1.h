@@ -36,6 +36,8 @@ class TForm1 : public QWidget {
 
  private:
   void PlaceControls();
+  // The decimal mark of the report and both marks of the chart's labels.
+  void TakeNumberMarksFromLocale();
   void KeepStoredOuterSize();
 
   bool frameFitted_ = false;

@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
 
   StandardOutputSink report;
   pairstat::chart::ChartModel chart;
+  chart.Labels = {state.DecimalMark, pairstat::ThousandsSeparatorFromLocale()};
   try {
     pairstat::RunLoadCommand(state, report, fileName);
     if (!picture.empty()) pairstat::chart::RunPlotCommand(state, chart.Series1, chart.Series2);

@@ -254,6 +254,8 @@ TEST_F(Form, LocaleChangeTakesTheDecimalMarkAfresh) {
   QEvent change(QEvent::LocaleChange);
   QApplication::sendEvent(&form, &change);
   EXPECT_EQ(form.state.DecimalMark, '.') << "the test runs in the C locale";
+  EXPECT_EQ(form.Chart1->model.Labels.decimalMark, '.');
+  EXPECT_EQ(form.Chart1->model.Labels.thousandsSeparator, ",");
 }
 
 TEST(ApplicationTitle, CutsAtTheFirstDotAndLowersAllButTheFirst) {
