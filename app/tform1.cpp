@@ -2,9 +2,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
-#include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <clocale>
 
 #include "application.h"

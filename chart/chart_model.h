@@ -1,6 +1,7 @@
 #pragma once
 // Chart1 without its pixels: the two series, the stored settings the
-// picture depends on, and the view (automatic, zoomed or scrolled).
+// picture depends on, and the view (automatic, zoomed or scrolled). The
+// chart is always drawn flat, in two dimensions.
 
 #include <functional>
 #include <string>
@@ -29,7 +30,6 @@ class ChartModel {
 
   std::string TitleText = "TChart";
   TColor TitleColor = clBlue;
-  bool View3D = false;
   bool LegendVisible = true;
   int LegendTopPos = 10;  // per cent of the chart's height
   bool AllowZoom = true;
