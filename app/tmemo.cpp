@@ -3,6 +3,7 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -34,5 +35,16 @@ void TMemo::TMemoLines::Add(std::string_view line) {
   else
     end.insertText(QLatin1Char('\n') + text);
   document.setUndoRedoEnabled(true);
-  memo_.setTextCursor(end);
+  memo_.MoveCaretToEndSoon();
+}
+
+void TMemo::MoveCaretToEndSoon() {
+  // Once per command, after it returns: moving the caret makes the box lay
+  // out and scroll, which would cost more than the appending itself.
+  if (caretMovePending_) return;
+  caretMovePending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    caretMovePending_ = false;
+    moveCursor(QTextCursor::End);
+  });
 }

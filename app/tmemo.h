@@ -28,4 +28,9 @@ class TMemo : public QPlainTextEdit {
   // Pastes plain text only. Qt's own insertion crashes on what the X11
   // clipboard hands over while it holds nothing.
   void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  // The caret goes below the report, so that its end shows.
+  void MoveCaretToEndSoon();
+  bool caretMovePending_ = false;
 };

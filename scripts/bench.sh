@@ -16,3 +16,5 @@ echo "== start-up, 15 starts each, alternating"
 "$bench/startup_bench" 15 "$top/build/app/pairstat" "$bench/plain_window" 2>/dev/null
 echo "== load into a filled memo"
 "$bench/memo_load_bench" --benchmark_min_time=0.5 2>/dev/null
+echo "== chart at up to a million points, and Qt Charts on the same points"
+"$bench/chart_bench" --benchmark_min_time=0.5 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null

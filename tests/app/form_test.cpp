@@ -161,6 +161,8 @@ TEST_F(Form, LoadAppendsTheReportAndAgainBelowIt) {
   EXPECT_EQ(lines[1], QStringLiteral("( 1 ; 3 )"));
   EXPECT_EQ(lines[59], QStringLiteral("Уравнение линии регрессии 1 + 2 * x"));
   EXPECT_EQ(lines[60], QString());
+  QApplication::processEvents();
+  EXPECT_TRUE(form.Memo1->textCursor().atEnd()) << "the caret follows the report, so its end shows";
   Click(form.Button1);
   lines = MemoLines();
   ASSERT_EQ(lines.size(), 121);
