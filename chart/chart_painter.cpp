@@ -113,6 +113,25 @@ void PaintChartFrame(QPainter& painter, const ChartModel& model, const ChartLayo
 
 QRect SeriesClip(const ChartLayout& layout) { return ToQRect(layout.plot).adjusted(1, 1, -1, -1); }
 
+namespace {
+
+// One circle of the series, drawn once, to be stamped wherever it stands:
+// opaque or fully transparent pixels only, so stamping it gives exactly
+// what drawing it there would.
+QImage CircleStamp(const TPointSeries& series, TColor colour, const ChartStyle& style) {
+  const int h = series.HorizSize, v = series.VertSize;
+  QImage stamp(2 * h + 1, 2 * v + 1, QImage::Format_ARGB32_Premultiplied);
+  stamp.fill(Qt::transparent);
+  QPainter painter(&stamp);
+  painter.setPen(Qt::black);
+  painter.setBrush(ToQColor(series.DrawnColour(colour), style));
+  DrawCircle(painter, h, v, h, v);
+  painter.end();
+  return stamp;
+}
+
+}  // namespace
+
 void PaintPointSeries(QPainter& painter, const TPointSeries& series, const ChartLayout& layout, const ChartStyle& style) {
   const QRect clip = SeriesClip(layout);
   const int h = series.HorizSize, v = series.VertSize;
@@ -153,14 +172,8 @@ void PaintPointSeries(QPainter& painter, const TPointSeries& series, const Chart
   std::map<TColor, QImage> stamps;
   const auto stampFor = [&](TColor colour) -> const QImage& {
     auto found = stamps.find(colour);
-    if (found != stamps.end()) return found->second;
-    QImage stamp(2 * h + 1, 2 * v + 1, QImage::Format_ARGB32_Premultiplied);
-    stamp.fill(Qt::transparent);
-    QPainter stampPainter(&stamp);
-    stampPainter.setPen(Qt::black);
-    stampPainter.setBrush(ToQColor(series.DrawnColour(colour), style));
-    DrawCircle(stampPainter, h, v, h, v);
-    return stamps.emplace(colour, std::move(stamp)).first->second;
+    if (found == stamps.end()) found = stamps.emplace(colour, CircleStamp(series, colour, style)).first;
+    return found->second;
   };
 
   painter.save();
