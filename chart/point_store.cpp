@@ -26,13 +26,15 @@ std::pair<std::size_t, std::uint32_t> PointStore::FindPlace(double x) const {
   return {static_cast<std::size_t>(block - blocks_.begin()), static_cast<std::uint32_t>(place - first)};
 }
 
-void PointStore::MakeRoom(Block& block) {
-  if (block.size < block.capacity) return;
-  const std::uint32_t capacity = std::min(block.capacity + kGrowth, kBlockSize);
+void PointStore::Reallocate(Block& block, std::uint32_t capacity) {
   auto points = std::make_unique<Point[]>(capacity);
   if (block.size > 0) std::memcpy(points.get(), block.points.get(), block.size * sizeof(Point));
   block.points = std::move(points);
   block.capacity = capacity;
+}
+
+void PointStore::MakeRoom(Block& block) {
+  if (block.size == block.capacity) Reallocate(block, std::min(block.capacity + kGrowth, kBlockSize));
 }
 
 void PointStore::SplitBlock(std::size_t index) {
@@ -46,10 +48,7 @@ void PointStore::SplitBlock(std::size_t index) {
   tail.colours = full.colours.SplitAt(half);
   tail.labels = full.labels.SplitAt(half);
   full.size = half;
-  auto kept = std::make_unique<Point[]>(half + kGrowth);
-  std::memcpy(kept.get(), full.points.get(), half * sizeof(Point));
-  full.points = std::move(kept);
-  full.capacity = half + kGrowth;
+  Reallocate(full, half + kGrowth);
   blocks_.insert(blocks_.begin() + static_cast<long>(index) + 1, std::move(tail));
 }
 

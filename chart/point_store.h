@@ -63,6 +63,7 @@ class PointStore {
 
   // The block and offset where x goes.
   std::pair<std::size_t, std::uint32_t> FindPlace(double x) const;
+  static void Reallocate(Block& block, std::uint32_t capacity);
   void MakeRoom(Block& block);
   std::pair<std::size_t, std::uint32_t> Locate(std::size_t index) const;
   void SplitBlock(std::size_t block);
