@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
-  libxcb1-dev xvfb xauth x11-utils xdotool xclip imagemagick
+  libxcb1-dev xvfb xauth x11-utils xdotool xclip imagemagick openbox
   fonts-dejavu-core locales
 )
 

@@ -43,6 +43,8 @@ while [ "$sent" -lt "$events" ]; do
   kill -0 "$pid" 2>/dev/null || fail "the program ended after $sent events"
 done
 
+# A right click may have left the memo's context menu open; Escape closes it.
+xdotool key Escape Escape
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 quit_and_expect_success
