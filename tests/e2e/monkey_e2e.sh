@@ -40,12 +40,13 @@ while [ "$sent" -lt "$events" ]; do
     sent=$((sent + 1))
   done
   xdotool "${batch[@]}" 2>/dev/null || true
+  wait_until_idle
   kill -0 "$pid" 2>/dev/null || fail "the program ended after $sent events"
 done
 
 # A right click may have left the memo's context menu open; Escape closes it.
 xdotool key Escape Escape
-sleep 0.5
+wait_until_idle
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 quit_and_expect_success
 echo "monkey end-to-end: $events events, ok"

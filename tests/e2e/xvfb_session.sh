@@ -27,6 +27,18 @@ start_program() {
 # Clicks at client coordinates of the main window (no frame here).
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.3; }
 
+# Waits (at most a minute) until the program has used no processor time for
+# a fifth of a second: it has worked through the input sent to it.
+wait_until_idle() {
+  local previous="" current
+  for _ in $(seq 300); do
+    current=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || return 0
+    [ "$current" = "$previous" ] && return 0
+    previous=$current
+    sleep 0.2
+  done
+}
+
 # Presses "Выход" and checks that the program ends with exit code 0.
 quit_and_expect_success() {
   click 420 32
