@@ -19,6 +19,7 @@ constexpr char kLineFeed = 10;
 constexpr char kEndOfFileMark = 26;
 constexpr int kSharingViolation = 32;
 constexpr int kAccessDenied = 5;
+constexpr int kReadFault = 30;
 
 }  // namespace
 
@@ -33,6 +34,9 @@ int IoErrorCode(int error) {
     case EACCES:
     case EPERM:
     case EISDIR: return kAccessDenied;
+    // EIO's number is the table's code for access denied; a failing device
+    // is a read fault.
+    case EIO: return kReadFault;
     default: return error;
   }
 }

@@ -47,7 +47,10 @@ class DataFile {
   int readError_ = 0;
 };
 
-// The error code that the failure table knows for a Linux errno value.
+// The error code that the failure table knows for a Linux errno value:
+// ENOENT 2; ENOTDIR, ENAMETOOLONG, ELOOP 3; EMFILE, ENFILE 4; EACCES, EPERM,
+// EISDIR 5; EIO 30 (a read fault: its own number is the table's 5); any
+// other errno as it is.
 int IoErrorCode(int error);
 
 }  // namespace pairstat

@@ -250,6 +250,20 @@ TEST_F(SampleReader, RepeatedFailedLoadsReopenAndHoldOneDescriptorAtMost) {
   EXPECT_EQ(OpenDescriptors(), before + 1);
 }
 
+TEST_F(SampleReader, ADeviceErrorWhileReadingIsAReadFault) {
+  // Reading the process's own memory from address 0 fails with EIO.
+  OpenSampleFile(state, "/proc/self/mem");
+  try {
+    ReadSampleLine(state);
+    FAIL();
+  } catch (const EInOutError& failure) {
+    EXPECT_EQ(failure.code(), 30);
+    EXPECT_STREQ(failure.what(), "I/O error 30");
+  }
+  ReadSampleLine(state);
+  EXPECT_EQ(state.LineBuffer, "") << "the error is consumed; the file reads as ended";
+}
+
 TEST_F(SampleReader, ReadsPastTheEndAsEmptyLines) {
   OpenSampleFile(state, directory.Write("data.txt", "only\r"));
   for (const char* expected : {"only", "", ""}) {
