@@ -50,7 +50,9 @@ void RunCommand(const std::function<void()>& command) {
   try {
     command();
   } catch (const std::exception& failure) {
-    static_cast<Application*>(QCoreApplication::instance())->ShowFailure(failure.what());
+    auto* application = dynamic_cast<Application*>(QCoreApplication::instance());
+    if (application == nullptr) throw;  // only the program's own application object shows failures
+    application->ShowFailure(failure.what());
   }
 }
 
