@@ -84,9 +84,17 @@ std::string Windows1251ToUtf8(std::string_view bytes) {
 }
 
 std::string DisplayText(std::string_view bytes) {
-  std::string text = IsValidUtf8(bytes) ? std::string(bytes) : Windows1251ToUtf8(bytes);
+  const std::string decoded = IsValidUtf8(bytes) ? std::string(bytes) : Windows1251ToUtf8(bytes);
+  if (decoded.find('\0') == std::string::npos) return decoded;
   // A zero byte would end the message wherever it is shown as a C string.
-  for (std::size_t zero; (zero = text.find('\0')) != std::string::npos;) text.replace(zero, 1, "\u2400");
+  std::string text;
+  text.reserve(decoded.size() + 2 * decoded.size() / 8);
+  for (char c : decoded) {
+    if (c == '\0')
+      text += "\u2400";
+    else
+      text += c;
+  }
   return text;
 }
 

@@ -23,11 +23,11 @@ void TMemo::insertFromMimeData(const QMimeData* source) {
 
 void TMemo::TMemoLines::Add(std::string_view line) {
   const QString text = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-  QTextCursor end(memo_.document());
+  QTextDocument& document = *memo_.document();
+  QTextCursor end(&document);
   end.movePosition(QTextCursor::End);
   // Like the system text box's own appending, an added line cannot be
   // undone; turning undo off also forgets the typing before it.
-  QTextDocument& document = *memo_.document();
   document.setUndoRedoEnabled(false);
   // The last block is empty exactly when the text is empty or ends in a break.
   if (document.lastBlock().length() == 1)

@@ -16,7 +16,6 @@
 #include <memory>
 #include <random>
 
-#include "chart_layout.h"
 #include "chart_painter.h"
 #include "plot_command.h"
 #include "sample_reader.h"
@@ -52,16 +51,9 @@ class Session {
   ProgramState example_, state_;
 };
 
-ChartStyle Style() {
-  QFont font;
-  font.setFamilies({QStringLiteral("DejaVu Sans")});
-  font.setPixelSize(11);
-  return {font, QColor(239, 239, 239)};
-}
-
 void Redraw(const ChartModel& chart, QImage& image, const ChartStyle& style) {
   QPainter painter(&image);
-  PaintChart(painter, chart, LayOutChart(chart, kWidth, kHeight, MeasureWith(style.font)), style);
+  PaintChart(painter, chart, kWidth, kHeight, style);
 }
 
 std::unique_ptr<ChartModel> ChartWithPoints(long points) {
@@ -74,7 +66,7 @@ std::unique_ptr<ChartModel> ChartWithPoints(long points) {
 void BM_Redraw(benchmark::State& state) {
   const auto chart = ChartWithPoints(state.range(0));
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  const ChartStyle style = Style();
+  const ChartStyle style = PictureStyle();
   for (auto _ : state) Redraw(*chart, image, style);
   state.counters["points"] = static_cast<double>(chart->Series1.points().size() + chart->Series2.points().size());
 }
@@ -83,7 +75,7 @@ BENCHMARK(BM_Redraw)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Uni
 void BM_PressAndRedraw(benchmark::State& state) {
   const auto chart = ChartWithPoints(state.range(0));
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  const ChartStyle style = Style();
+  const ChartStyle style = PictureStyle();
   Session session;
   for (auto _ : state) {
     session.Press(*chart);

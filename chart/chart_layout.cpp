@@ -14,7 +14,7 @@ constexpr int kLabelGap = 3;       // between a tick's end and its label
 void LayOutLegend(const ChartModel& model, ChartLayout& layout, const TextMeasure& text) {
   if (!model.LegendVisible) return;
   std::vector<const TChartSeries*> listed;
-  for (const TChartSeries* series : {static_cast<const TChartSeries*>(&model.Series1), static_cast<const TChartSeries*>(&model.Series2)})
+  for (const TChartSeries* series : model.SeriesInOrder())
     if (series->Active && series->ShowInLegend) listed.push_back(series);
   if (listed.empty()) return;
 

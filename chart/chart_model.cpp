@@ -12,10 +12,10 @@ void ChartModel::SetInvalidate(const std::function<void()>& invalidate) {
 ViewRanges ChartModel::DataRanges() const {
   bool any = false;
   ViewRanges ranges;
-  for (const TChartSeries* series : {static_cast<const TChartSeries*>(&Series1), static_cast<const TChartSeries*>(&Series2)}) {
+  for (const TChartSeries* series : SeriesInOrder()) {
     const PointStore& points = series->points();
     if (!series->Active || points.size() == 0) continue;
-    const AxisRange x{points.PointAt(0).x, points.PointAt(points.size() - 1).x};
+    const AxisRange x{points.MinX(), points.MaxX()};
     const AxisRange y{points.MinY(), points.MaxY()};
     if (!any) {
       ranges = {x, y};

@@ -3,6 +3,7 @@
 // picture depends on, and the view (automatic, zoomed or scrolled). The
 // chart is always drawn flat, in two dimensions.
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -24,6 +25,9 @@ class ChartModel {
   // Smallest and largest x and y over the points of both series; 0 to 0
   // where there are none.
   ViewRanges DataRanges() const;
+
+  // Both series, in the order they are drawn and listed.
+  std::array<const TChartSeries*, 2> SeriesInOrder() const { return {&Series1, &Series2}; }
 
   TPointSeries Series1{"Series1", clRed};
   TLineSeries Series2{"Series2", clGreen};

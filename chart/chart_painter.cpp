@@ -83,6 +83,16 @@ void PaintAxes(QPainter& painter, const ChartLayout& layout, const QFontMetrics&
 
 }  // namespace
 
+QFont ChartFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("DejaVu Sans")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
+
+ChartStyle PictureStyle() { return {ChartFont(), QColor(239, 239, 239)}; }
+
 QColor ToQColor(TColor colour, const ChartStyle& style) {
   if (colour == clBtnFace) return style.face;
   return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
@@ -237,6 +247,10 @@ void PaintChart(QPainter& painter, const ChartModel& model, const ChartLayout& l
   PaintChartFrame(painter, model, layout, style);
   if (model.Series1.Active && model.Series1.points().size() > 0) PaintPointSeries(painter, model.Series1, layout, style);
   if (model.Series2.Active && model.Series2.points().size() > 0) PaintLineSeries(painter, model.Series2, layout, style);
+}
+
+void PaintChart(QPainter& painter, const ChartModel& model, int width, int height, const ChartStyle& style) {
+  PaintChart(painter, model, LayOutChart(model, width, height, MeasureWith(style.font)), style);
 }
 
 }  // namespace pairstat::chart

@@ -20,6 +20,12 @@ struct ChartStyle {
   QColor face;  // the system face colour, clBtnFace
 };
 
+// The chart's own font, DejaVu Sans at 11 pixels.
+QFont ChartFont();
+// The look of a chart drawn away from any window (pictures, tests,
+// benchmarks): the chart's font on Qt's default face colour.
+ChartStyle PictureStyle();
+
 QColor ToQColor(TColor colour, const ChartStyle& style);
 TextMeasure MeasureWith(const QFont& font);
 
@@ -32,6 +38,8 @@ void PaintLineSeries(QPainter& painter, const TLineSeries& series, const ChartLa
 
 // The whole chart.
 void PaintChart(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const ChartStyle& style);
+// The whole chart, laid out at width x height.
+void PaintChart(QPainter& painter, const ChartModel& model, int width, int height, const ChartStyle& style);
 
 // One circle of a point series, as both the fast path and a plain
 // point-by-point drawing make it.

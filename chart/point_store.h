@@ -34,6 +34,9 @@ class PointStore {
   Point PointAt(std::size_t index) const;
   TColor ColourAt(std::size_t index) const;
   std::string LabelAt(std::size_t index) const;  // "" for no label
+  // Smallest and largest x: the first and the last point (size() > 0).
+  double MinX() const { return blocks_.front().points[0].x; }
+  double MaxX() const { return blocks_.back().points[blocks_.back().size - 1].x; }
   double MinY() const { return minY_; }
   // The colour of every point when all have the same one.
   std::optional<TColor> UniformColour() const;

@@ -15,11 +15,7 @@ PixelPoint At(const QMouseEvent* event) {
 }  // namespace
 
 TChart::TChart(QWidget* parent) : QWidget(parent) {
-  QFont font;
-  font.setFamilies({QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(ChartFont());
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   model.SetInvalidate([this] { update(); });
@@ -31,8 +27,7 @@ ChartLayout TChart::CurrentLayout() const { return LayOutChart(model, width(), h
 
 void TChart::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const ChartLayout layout = CurrentLayout();
-  PaintChart(painter, model, layout, Style());
+  PaintChart(painter, model, width(), height(), Style());
   if (const auto zoom = model.View.ZoomRectangle()) {
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 
-#include "chart_layout.h"
 #include "chart_painter.h"
 
 namespace pairstat {
@@ -24,12 +23,8 @@ bool EndsWith(const std::string& text, const std::string& ending) {
 }
 
 void Paint(QPaintDevice& device, const chart::ChartModel& chart, int width, int height) {
-  QFont font;
-  font.setFamilies({QStringLiteral("DejaVu Sans")});
-  font.setPixelSize(11);
-  const chart::ChartStyle style{font, QColor(239, 239, 239)};
   QPainter painter(&device);
-  chart::PaintChart(painter, chart, chart::LayOutChart(chart, width, height, chart::MeasureWith(font)), style);
+  chart::PaintChart(painter, chart, width, height, chart::PictureStyle());
 }
 
 }  // namespace

@@ -8,18 +8,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "counting_sink.h"
 #include "load_command.h"
 
 namespace {
 
-class CountingSink : public pairstat::LineSink {
- public:
-  void Add(std::string_view) override { ++lines; }
-  std::size_t lines = 0;
-};
-
 // The lines a failure with this message may leave, by the step it comes from.
-bool IsAllowed(const std::string& message, std::size_t lines) {
+bool IsAllowed(const std::string& message, int lines) {
   static const std::string kNotANumber = "' is not a valid floating point value";
   const bool conversion = message.size() >= kNotANumber.size() + 1 && message[0] == '\'' &&
                           message.compare(message.size() - kNotANumber.size(), kNotANumber.size(), kNotANumber) == 0;
@@ -44,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(file);
 
   pairstat::ProgramState state;
-  CountingSink report;
+  pairstat::testing::CountingSink report;
   try {
     pairstat::RunLoadCommand(state, report, SampleFile());
     if (report.lines != 60 || state.LoopIndex != 51) std::abort();

@@ -14,10 +14,9 @@
 namespace {
 
 using pairstat::Extended;
-using pairstat::testing::ExactExtended;
 
-// The independent reading: split the text by the grammar, then gather and
-// scale on the model.
+// The independent reading: the text split by the grammar, then gathered and
+// scaled on the model.
 std::optional<Extended> ModelTextToNumber(std::string_view text, char mark) {
   text = text.substr(0, text.find('\0'));
   std::size_t i = 0;
@@ -46,22 +45,7 @@ std::optional<Extended> ModelTextToNumber(std::string_view text, char mark) {
   while (at(i) == ' ') ++i;
   if (i != text.size()) return std::nullopt;
 
-  ExactExtended v;
-  const ExactExtended ten(10);
-  for (char c : digits) v = v * ten + ExactExtended(c - '0');
-  if (v.IsInfinite()) return std::nullopt;
-  const long scale = exponent - fraction;
-  if (scale <= -5120) {
-    v = ExactExtended();
-  } else {
-    const long magnitude = std::labs(scale);
-    for (long e : {magnitude % 32, 32 * ((magnitude / 32) % 16), 512 * (magnitude / 512)}) {
-      if (e == 0) continue;
-      v = scale > 0 ? v * ExactExtended::PowerOfTen(e) : v / ExactExtended::PowerOfTen(e);
-    }
-  }
-  if (v.IsInfinite()) return std::nullopt;
-  return negative ? -v.ToExtended() : v.ToExtended();
+  return pairstat::testing::ModelDecimalValue(digits, exponent - fraction, negative);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 
+#include "counting_sink.h"
 #include "load_command.h"
 #include "temporary_directory.h"
 
@@ -16,16 +17,8 @@ namespace {
 using testing::SampleFileText;
 using testing::TemporaryDirectory;
 
-class DiscardingSink : public LineSink {
- public:
-  void Add(std::string_view) override { ++lines; }
-  int lines = 0;
-};
-
 std::vector<std::string> Column(int offset) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= SampleSize; ++i) lines.push_back(std::to_string(i + offset));
-  return lines;
+  return testing::NumberColumn([offset](int i) { return i + offset; });
 }
 
 class HostileFile : public ::testing::Test {
@@ -43,7 +36,7 @@ class HostileFile : public ::testing::Test {
   TemporaryDirectory directory;
   std::string path = (directory.path() / "data.txt").string();
   ProgramState state;
-  DiscardingSink report;
+  testing::CountingSink report;
 };
 
 // One line of 200 MB, as the header or as x1: one failure, and the next
@@ -95,6 +88,13 @@ TEST_F(HostileFile, BinaryJunkIsOneConversionFailure) {
     EXPECT_EQ(message.find('\0'), std::string::npos) << "a zero byte would cut the message short";
   }
   EXPECT_EQ(report.lines, 0);
+}
+
+TEST_F(HostileFile, ALineOfAMillionZeroBytesIsQuotedWhole) {
+  directory.Write("data.txt", "header\r\n" + std::string(1 << 20, '\0') + "\r\n");
+  std::string shown;
+  for (int i = 0; i < (1 << 20); ++i) shown += "\u2400";
+  EXPECT_EQ(Load(), "'" + shown + "' is not a valid floating point value");
 }
 
 TEST_F(HostileFile, DeletedOrReplacedBetweenLoads) {

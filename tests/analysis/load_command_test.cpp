@@ -22,15 +22,8 @@ class RecordingSink : public LineSink {
   std::vector<std::string> lines;
 };
 
-std::vector<std::string> Column(const std::function<std::string(int)>& text) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= SampleSize; ++i) lines.push_back(text(i));
-  return lines;
-}
-
-std::vector<std::string> Numbers(const std::function<long(int)>& value) {
-  return Column([&](int i) { return std::to_string(value(i)); });
-}
+using testing::NumberColumn;
+using testing::SampleColumn;
 
 class LoadCommand : public ::testing::Test {
  protected:
@@ -58,8 +51,8 @@ class LoadCommand : public ::testing::Test {
   RecordingSink report;
 };
 
-const std::vector<std::string> kX = Numbers([](int i) { return i; });
-const std::vector<std::string> kY = Numbers([](int i) { return 2 * i + 1; });
+const std::vector<std::string> kX = NumberColumn([](int i) { return i; });
+const std::vector<std::string> kY = NumberColumn([](int i) { return 2 * i + 1; });
 
 TEST_F(LoadCommand, WritesTheSixtyLinesOfALine) {
   ASSERT_EQ(Load(kX, kY), "");
@@ -76,7 +69,7 @@ TEST_F(LoadCommand, WritesTheSixtyLinesOfALine) {
 }
 
 TEST_F(LoadCommand, NegativeSlopeFollowsThePlusSign) {
-  ASSERT_EQ(Load(kX, Numbers([](int i) { return -i; })), "");
+  ASSERT_EQ(Load(kX, NumberColumn([](int i) { return -i; })), "");
   EXPECT_EQ(LastLines(9), (std::vector<std::string>{
                               "Среднее значение х=25.5", "Среднее значение y=-25.5",
                               "Оценка коэф-та кореляции-10412.5",
@@ -87,7 +80,7 @@ TEST_F(LoadCommand, NegativeSlopeFollowsThePlusSign) {
 
 TEST_F(LoadCommand, CommaDecimalMarkReadsAndWritesCommas) {
   state.DecimalMark = ',';
-  ASSERT_EQ(Load(Column([](int i) { return std::to_string(i) + ",0"; }), kY), "");
+  ASSERT_EQ(Load(SampleColumn([](int i) { return std::to_string(i) + ",0"; }), kY), "");
   EXPECT_EQ(report.lines[1], "( 1 ; 3 )");
   EXPECT_EQ(report.lines[51], "Среднее значение х=25,5");
 }
@@ -140,31 +133,31 @@ TEST_P(FailingSteps, LeaveTheLinesAppendedBeforeThem) {
   }
 }
 
-std::vector<std::string> Constant(const char* text) { return Column([&](int) { return text; }); }
+std::vector<std::string> Constant(const char* text) { return SampleColumn([&](int) { return text; }); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FailingSteps,
     ::testing::Values(
-        FailingStep{"ReadSample", kX, Column([](int i) { return i == 50 ? "x" : "1"; }), 0,
+        FailingStep{"ReadSample", kX, SampleColumn([](int i) { return i == 50 ? "x" : "1"; }), 0,
                     "'x' is not a valid floating point value", ""},
         FailingStep{"ComputeMeans", Constant("1e4932"), kY, 51, "Floating point overflow", "( 1E4932 ; 101 )"},
-        FailingStep{"ComputeDeviationSums", Column([](int i) { return i == 1 ? "1e2500" : "0"; }), kY, 53,
+        FailingStep{"ComputeDeviationSums", SampleColumn([](int i) { return i == 1 ? "1e2500" : "0"; }), kY, 53,
                     "Floating point overflow", "Среднее значение y=52"},
         FailingStep{"ComputeCorrelation", Constant("3"), kY, 54, "Invalid floating point operation",
                     "Оценка коэф-та кореляции0"},
-        FailingStep{"ComputeRawSums", Column([](int i) { return std::to_string(2000000 + i) + "e2460"; }),
+        FailingStep{"ComputeRawSums", SampleColumn([](int i) { return std::to_string(2000000 + i) + "e2460"; }),
                     kY, 55, "Floating point overflow",
                     "1.   Оценка коэффициента корреляции Rxy=1"},
-        FailingStep{"ComputeRegression", Column([](int i) { return i == 1 ? "4294967297" : "4294967296"; }),
+        FailingStep{"ComputeRegression", SampleColumn([](int i) { return i == 1 ? "4294967297" : "4294967296"; }),
                     kY, 56, "Floating point division by zero", "Оценка коэф-та кореляции  2600"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadCommand, FailedReadLeavesReportAndEstimatesUntouched) {
   ASSERT_EQ(Load(kX, kY), "");
   const Estimates before = state.Estimates;
-  std::vector<std::string> y = Numbers([](int i) { return 1000 + i; });
+  std::vector<std::string> y = NumberColumn([](int i) { return 1000 + i; });
   y[49] = "bad";
-  EXPECT_EQ(Load(Numbers([](int i) { return 100 + i; }), y), "'bad' is not a valid floating point value");
+  EXPECT_EQ(Load(NumberColumn([](int i) { return 100 + i; }), y), "'bad' is not a valid floating point value");
   EXPECT_EQ(report.lines.size(), 60u);
   EXPECT_EQ(state.Estimates.RegA1, before.RegA1);
   EXPECT_EQ(state.Estimates.MeanX, before.MeanX);

@@ -21,14 +21,8 @@ using testing::TemporaryDirectory;
 
 constexpr Extended kOld = -7;  // what the arrays hold before a load
 
-std::vector<std::string> Column(const std::function<int(int)>& value) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= SampleSize; ++i) lines.push_back(std::to_string(value(i)));
-  return lines;
-}
-
-const std::vector<std::string> kX = Column([](int i) { return i; });
-const std::vector<std::string> kY = Column([](int i) { return 2 * i + 1; });
+const std::vector<std::string> kX = testing::NumberColumn([](int i) { return i; });
+const std::vector<std::string> kY = testing::NumberColumn([](int i) { return 2 * i + 1; });
 
 class SampleReader : public ::testing::Test {
  protected:

@@ -13,29 +13,7 @@ namespace {
 
 using testing::BitPattern;
 using testing::ExactExtended;
-
-// The conversion's algorithm computed on the MPFR model of the extended
-// format: gather the digits, then scale by the three rounded powers of ten.
-// Returns nothing where the value overflows.
-std::optional<Extended> ModelValue(const std::string& digits, long scale, bool negative) {
-  ExactExtended v;
-  const ExactExtended ten(10);
-  for (char c : digits) v = v * ten + ExactExtended(c - '0');
-  if (v.IsInfinite()) return std::nullopt;
-  if (scale > -5120) {
-    const long magnitude = scale < 0 ? -scale : scale;
-    for (long exponent : {magnitude % 32, 32 * ((magnitude / 32) % 16), 512 * (magnitude / 512)}) {
-      if (exponent == 0) continue;
-      const ExactExtended factor = ExactExtended::PowerOfTen(exponent);
-      v = scale > 0 ? v * factor : v / factor;
-    }
-  } else {
-    v = ExactExtended();
-  }
-  if (v.IsInfinite()) return std::nullopt;
-  const Extended value = v.ToExtended();
-  return negative ? -value : value;
-}
+using testing::ModelDecimalValue;
 
 struct ValidCase {
   const char* text;
@@ -119,7 +97,7 @@ TEST(TextToNumber, ExponentDigitsStopAt500) {
   // 1e4999 reads every digit and overflows; 1e5000 leaves a digit over.
   EXPECT_NO_THROW(TextToNumber("0e4999", '.'));
   EXPECT_NO_THROW(TextToNumber("1e-4999", '.'));
-  EXPECT_EQ(TextToNumber("1e500", '.'), *ModelValue("1", 500, false));
+  EXPECT_EQ(TextToNumber("1e500", '.'), *ModelDecimalValue("1", 500, false));
   EXPECT_THROW(TextToNumber("0e49990", '.'), EConvertError);
 }
 
@@ -129,13 +107,13 @@ TEST(TextToNumber, DigitsThatOverflowMakeTheTextInvalid) {
   // Even when the scale would bring the value back into range.
   EXPECT_THROW(TextToNumber(many + "e-600", '.'), EConvertError);
   EXPECT_EQ(BitPattern(TextToNumber(std::string(4900, '9') + "e-4900", '.')),
-            BitPattern(*ModelValue(std::string(4900, '9'), -4900, false)));
+            BitPattern(*ModelDecimalValue(std::string(4900, '9'), -4900, false)));
 }
 
 TEST(TextToNumber, BoundariesOfTheRange) {
-  EXPECT_EQ(BitPattern(TextToNumber("1e4932", '.')), BitPattern(*ModelValue("1", 4932, false)));
+  EXPECT_EQ(BitPattern(TextToNumber("1e4932", '.')), BitPattern(*ModelDecimalValue("1", 4932, false)));
   EXPECT_EQ(BitPattern(TextToNumber("1.18973149535723176e4932", '.')),
-            BitPattern(*ModelValue("118973149535723176", 4932 - 17, false)));
+            BitPattern(*ModelDecimalValue("118973149535723176", 4932 - 17, false)));
   EXPECT_THROW(TextToNumber("1.19e4932", '.'), EConvertError);
   // Below the normal range the value becomes a denormal, then zero.
   EXPECT_EQ(TextToNumber("3.6e-4951", '.'), 0x1p-16445L);
@@ -167,7 +145,7 @@ TEST(TextToNumber, MatchesTheModelOnRandomTexts) {
     if (fraction > 0) text += "." + digits.substr(length - fraction);
     text += "e" + std::to_string(exponent);
 
-    const std::optional<Extended> expected = ModelValue(digits, exponent - fraction, negative);
+    const std::optional<Extended> expected = ModelDecimalValue(digits, exponent - fraction, negative);
     if (expected) {
       EXPECT_EQ(BitPattern(TextToNumber(text, '.')), BitPattern(*expected)) << text;
     } else {

@@ -22,14 +22,9 @@
 
 namespace {
 
+using pairstat::testing::NumberColumn;
 using pairstat::testing::SampleFileText;
 using pairstat::testing::TemporaryDirectory;
-
-std::vector<std::string> Column(const std::function<int(int)>& value) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= 50; ++i) lines.push_back(std::to_string(value(i)));
-  return lines;
-}
 
 std::string ClassName(const QWidget& widget) {
   int status = 0;
@@ -51,8 +46,8 @@ class Form : public ::testing::Test {
   ~Form() override { std::filesystem::current_path(previous_); }
 
   void WriteLineSample() {
-    directory.Write("data.txt", SampleFileText(Column([](int i) { return i; }),
-                                               Column([](int i) { return 2 * i + 1; })));
+    directory.Write("data.txt", SampleFileText(NumberColumn([](int i) { return i; }),
+                                               NumberColumn([](int i) { return 2 * i + 1; })));
   }
   void Click(QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); }
   QStringList MemoLines() const { return form.Memo1->toPlainText().split(QLatin1Char('\n')); }
@@ -197,7 +192,7 @@ TEST_F(Form, FailedLoadShowsOneBoxAndTheWindowStaysUsable) {
 }
 
 TEST_F(Form, FailureInTheEstimatesKeepsTheLinesAlreadyAppended) {
-  directory.Write("data.txt", SampleFileText(Column([](int) { return 3; }), Column([](int i) { return i; })));
+  directory.Write("data.txt", SampleFileText(NumberColumn([](int) { return 3; }), NumberColumn([](int i) { return i; })));
   const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QStringLiteral("Invalid floating point operation."));

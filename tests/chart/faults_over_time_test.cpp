@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "counting_sink.h"
 #include "load_command.h"
 #include "plot_command.h"
 #include "chart_model.h"
@@ -19,20 +20,13 @@ namespace {
 using pairstat::testing::SampleFileText;
 using pairstat::testing::TemporaryDirectory;
 
-class DiscardingSink : public LineSink {
- public:
-  void Add(std::string_view) override {}
-};
-
 int OpenDescriptors() {
   return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                                         std::filesystem::directory_iterator()));
 }
 
 std::vector<std::string> Column(int factor) {
-  std::vector<std::string> lines;
-  for (int i = 1; i <= SampleSize; ++i) lines.push_back(std::to_string(factor * i + i % 7));
-  return lines;
+  return pairstat::testing::NumberColumn([factor](int i) { return factor * i + i % 7; });
 }
 
 TEST(FaultsOverTime, AThousandFailedAndAThousandGoodLoadsAndPlots) {
@@ -46,7 +40,7 @@ TEST(FaultsOverTime, AThousandFailedAndAThousandGoodLoadsAndPlots) {
 
   ProgramState state;
   ChartModel chart;
-  DiscardingSink report;
+  pairstat::testing::CountingSink report;
   const auto run = [&](const std::string& path) {
     try {
       RunLoadCommand(state, report, path);

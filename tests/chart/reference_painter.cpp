@@ -8,18 +8,11 @@ namespace pairstat::chart::testing {
 
 namespace {
 
-ChartStyle TestStyle() {
-  QFont font;
-  font.setFamilies({QStringLiteral("DejaVu Sans")});
-  font.setPixelSize(11);
-  return {font, QColor(239, 239, 239)};
-}
-
 template <typename PaintSeries>
 QImage Paint(const ChartModel& model, int width, int height, PaintSeries paintSeries) {
   QImage image(width, height, QImage::Format_RGB32);
   QPainter painter(&image);
-  const ChartStyle style = TestStyle();
+  const ChartStyle style = PictureStyle();
   const ChartLayout layout = LayOutChart(model, width, height, MeasureWith(style.font));
   paintSeries(painter, layout, style);
   return image;

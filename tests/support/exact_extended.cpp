@@ -65,6 +65,26 @@ ExactExtended ExactExtended::SquareRoot() const {
 
 Extended ExactExtended::ToExtended() const { return mpfr_get_ld(value_, MPFR_RNDN); }
 
+std::optional<Extended> ModelDecimalValue(const std::string& digits, long scale, bool negative) {
+  ExactExtended v;
+  const ExactExtended ten(10);
+  for (char c : digits) v = v * ten + ExactExtended(c - '0');
+  if (v.IsInfinite()) return std::nullopt;
+  if (scale > -5120) {
+    const long magnitude = scale < 0 ? -scale : scale;
+    for (long exponent : {magnitude % 32, 32 * ((magnitude / 32) % 16), 512 * (magnitude / 512)}) {
+      if (exponent == 0) continue;
+      const ExactExtended factor = ExactExtended::PowerOfTen(exponent);
+      v = scale > 0 ? v * factor : v / factor;
+    }
+  } else {
+    v = ExactExtended();
+  }
+  if (v.IsInfinite()) return std::nullopt;
+  const Extended value = v.ToExtended();
+  return negative ? -value : value;
+}
+
 EighteenDigits ExactEighteenDigits(Extended value) {
   mpfr_exp_t exponent;
   mpfr_t copy;

@@ -7,6 +7,7 @@
 #include <mpfr.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "extended.h"
@@ -38,6 +39,13 @@ class ExactExtended {
   ExactExtended Apply(const ExactExtended& other, Operation operation) const;
   mpfr_t value_;
 };
+
+// The text-to-number conversion's value computed on the model: the
+// decimal digits gathered into one integer, then scaled by 10^scale through
+// the three rounded factors (10^(s mod 32), 10^(32·((s div 32) mod 16)),
+// 10^(512·(s div 512))); zero for a scale of -5120 or below. Nothing where
+// the value overflows.
+std::optional<Extended> ModelDecimalValue(const std::string& digits, long scale, bool negative);
 
 // The 18 significant digits of |value| rounded exactly, and the decimal
 // exponent of the first: 0.5 -> {"500000000000000000", -1}.

@@ -32,6 +32,16 @@ std::string ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+std::vector<std::string> SampleColumn(const std::function<std::string(int)>& text) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 50; ++i) lines.push_back(text(i));
+  return lines;
+}
+
+std::vector<std::string> NumberColumn(const std::function<long long(int)>& value) {
+  return SampleColumn([&value](int i) { return std::to_string(value(i)); });
+}
+
 std::string SampleFileText(const std::vector<std::string>& x, const std::vector<std::string>& y,
                            std::string_view lineEnd) {
   std::string text = "\xC2\xFB\xE1\xEE\xF0\xEA\xE0 X";  // "Выборка X" in Windows-1251

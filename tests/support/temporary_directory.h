@@ -3,6 +3,7 @@
 // the test.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,11 @@ class TemporaryDirectory {
 
 // The whole content of a file.
 std::string ReadFile(const std::filesystem::path& path);
+
+// The 50 lines of one column of a sample file: text(i) for i = 1 .. 50.
+std::vector<std::string> SampleColumn(const std::function<std::string(int)>& text);
+// The same for whole numbers: value(i) written in decimal.
+std::vector<std::string> NumberColumn(const std::function<long long(int)>& value);
 
 // A sample file in the program's layout: a header, the x lines, a separator,
 // the y lines, each line ended by lineEnd.
