@@ -1,4 +1,4 @@
-#include "data_file.h"
+#include "analysis/data_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "failures.h"
+#include "analysis/failures.h"
 
 namespace pairstat {
 

@@ -1,4 +1,4 @@
-#include "decimal_mark.h"
+#include "analysis/decimal_mark.h"
 
 #include <langinfo.h>
 

@@ -1,4 +1,4 @@
-#include "estimates.h"
+#include "analysis/estimates.h"
 
 namespace pairstat {
 

@@ -9,7 +9,7 @@
 //                         regression group)
 //   ComputeRegression     RegA1, then RegA0
 
-#include "program_state.h"
+#include "analysis/program_state.h"
 
 namespace pairstat {
 

@@ -5,7 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "failures.h"
+#include "analysis/failures.h"
 
 namespace pairstat {
 

@@ -1,6 +1,6 @@
-#include "failures.h"
+#include "analysis/failures.h"
 
-#include "display_text.h"
+#include "analysis/display_text.h"
 
 namespace pairstat {
 
@@ -19,13 +19,20 @@ std::string IoMessage(int code) {
   }
 }
 
+// Appended rather than built with "'" + text: GCC 12 at -O3 warns falsely
+// (-Wrestrict) when a literal is prepended to a temporary string.
+std::string ConvertMessage(std::string_view line) {
+  std::string message = "'";
+  message += DisplayText(line);
+  message += "' is not a valid floating point value";
+  return message;
+}
+
 }  // namespace
 
 EInOutError::EInOutError(int code) : Failure(IoMessage(code)), code_(code) {}
 
-EConvertError::EConvertError(std::string_view line)
-    : Failure("'" + DisplayText(line) + "' is not a valid floating point value"),
-      line_(line) {}
+EConvertError::EConvertError(std::string_view line) : Failure(ConvertMessage(line)), line_(line) {}
 
 std::string WithFinalFullStop(std::string message) {
   // Compared as unsigned bytes: every byte of a multi-byte UTF-8 character is

@@ -1,7 +1,7 @@
-#include "load_command.h"
+#include "analysis/load_command.h"
 
-#include "estimates.h"
-#include "number_to_text.h"
+#include "analysis/estimates.h"
+#include "analysis/number_to_text.h"
 
 namespace pairstat {
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "line_sink.h"
-#include "program_state.h"
-#include "sample_reader.h"
+#include "analysis/line_sink.h"
+#include "analysis/program_state.h"
+#include "analysis/sample_reader.h"
 
 namespace pairstat {
 

@@ -1,4 +1,4 @@
-#include "number_to_text.h"
+#include "analysis/number_to_text.h"
 
 #include <charconv>
 #include <cstdlib>

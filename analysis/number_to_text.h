@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "extended.h"
+#include "analysis/extended.h"
 
 namespace pairstat {
 

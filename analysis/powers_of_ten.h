@@ -5,7 +5,7 @@
 #include <cassert>
 #include <cstddef>
 
-#include "extended.h"
+#include "analysis/extended.h"
 
 namespace pairstat {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "data_file.h"
-#include "extended.h"
+#include "analysis/data_file.h"
+#include "analysis/extended.h"
 
 namespace pairstat {
 

@@ -1,6 +1,6 @@
-#include "sample_reader.h"
+#include "analysis/sample_reader.h"
 
-#include "text_to_number.h"
+#include "analysis/text_to_number.h"
 
 namespace pairstat {
 

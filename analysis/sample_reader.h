@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "program_state.h"
+#include "analysis/program_state.h"
 
 namespace pairstat {
 

@@ -1,8 +1,8 @@
-#include "text_to_number.h"
+#include "analysis/text_to_number.h"
 
 #include <optional>
 
-#include "powers_of_ten.h"
+#include "analysis/powers_of_ten.h"
 
 namespace pairstat {
 

@@ -15,7 +15,7 @@
 
 #include <string_view>
 
-#include "extended.h"
+#include "analysis/extended.h"
 
 namespace pairstat {
 

@@ -1,11 +1,11 @@
-#include "application.h"
+#include "app/application.h"
 
 #include <QMessageBox>
 #include <QWidget>
 #include <exception>
 
-#include "application_title.h"
-#include "failures.h"
+#include "app/application_title.h"
+#include "analysis/failures.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   Q_INIT_RESOURCE(resources);

@@ -1,4 +1,4 @@
-#include "form_scaling.h"
+#include "app/form_scaling.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // pairstat: the window of the paired-sample exercise.
 
-#include "application.h"
-#include "tform1.h"
+#include "app/application.h"
+#include "app/tform1.h"
 
 int main(int argc, char** argv) {
   Application application(argc, argv);

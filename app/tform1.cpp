@@ -1,16 +1,16 @@
-#include "tform1.h"
+#include "app/tform1.h"
 
 #include <QEvent>
 #include <QFontMetrics>
 #include <QVBoxLayout>
 #include <clocale>
 
-#include "application.h"
-#include "decimal_mark.h"
-#include "form_layout.h"
-#include "form_scaling.h"
-#include "load_command.h"
-#include "plot_command.h"
+#include "app/application.h"
+#include "analysis/decimal_mark.h"
+#include "app/form_layout.h"
+#include "app/form_scaling.h"
+#include "analysis/load_command.h"
+#include "chart/plot_command.h"
 
 namespace {
 

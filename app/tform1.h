@@ -7,9 +7,9 @@
 #include <QScrollArea>
 #include <QWidget>
 
-#include "program_state.h"
-#include "tchart.h"
-#include "tmemo.h"
+#include "analysis/program_state.h"
+#include "chart/tchart.h"
+#include "app/tmemo.h"
 
 class TForm1 : public QWidget {
  public:

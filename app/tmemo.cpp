@@ -1,4 +1,4 @@
-#include "tmemo.h"
+#include "app/tmemo.h"
 
 #include <QMimeData>
 #include <QTextBlock>

@@ -7,7 +7,7 @@
 
 #include <QPlainTextEdit>
 
-#include "line_sink.h"
+#include "analysis/line_sink.h"
 
 class TMemo : public QPlainTextEdit {
  public:

@@ -16,9 +16,9 @@
 #include <memory>
 #include <random>
 
-#include "chart_painter.h"
-#include "plot_command.h"
-#include "sample_reader.h"
+#include "chart/chart_painter.h"
+#include "chart/plot_command.h"
+#include "analysis/sample_reader.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "load_command.h"
-#include "tform1.h"
+#include "analysis/load_command.h"
+#include "app/tform1.h"
 
 namespace {
 

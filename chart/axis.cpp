@@ -1,4 +1,4 @@
-#include "axis.h"
+#include "chart/axis.h"
 
 #include <charconv>
 #include <cmath>
@@ -51,14 +51,13 @@ std::string FormatAxisValue(double value, const LabelFormat& format) {
   const std::string whole = digits.substr(0, digits.size() - 4);
   fraction.erase(fraction.find_last_not_of('0') + 1);
 
-  std::string text;
+  std::string text = value < 0 ? "-" : "";
   for (std::size_t i = 0; i < whole.size(); ++i) {
     if (i > 0 && (whole.size() - i) % 3 == 0) text += format.thousandsSeparator;
     text += whole[i];
   }
   if (!fraction.empty()) text += format.decimalMark + fraction;
-  if (value < 0 && text != "0") text.insert(0, "-");
-  return text;
+  return text == "-0" ? "0" : text;
 }
 
 std::vector<AxisTick> AxisTicks(const AxisScale& scale, const LabelFormat& format,

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "axis.h"
-#include "chart_model.h"
+#include "chart/axis.h"
+#include "chart/chart_model.h"
 
 namespace pairstat::chart {
 

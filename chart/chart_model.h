@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "axis.h"
-#include "chart_view.h"
-#include "series.h"
+#include "chart/axis.h"
+#include "chart/chart_view.h"
+#include "chart/series.h"
 
 namespace pairstat::chart {
 

@@ -1,4 +1,4 @@
-#include "chart_painter.h"
+#include "chart/chart_painter.h"
 
 #include <QFontMetrics>
 #include <QImage>

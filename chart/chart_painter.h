@@ -10,8 +10,8 @@
 #include <QFont>
 #include <QPainter>
 
-#include "chart_layout.h"
-#include "chart_model.h"
+#include "chart/chart_layout.h"
+#include "chart/chart_model.h"
 
 namespace pairstat::chart {
 

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "axis.h"
+#include "chart/axis.h"
 
 namespace pairstat::chart {
 

@@ -1,4 +1,4 @@
-#include "plot_command.h"
+#include "chart/plot_command.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 // "Floating point overflow" before its point is added, leaving LoopIndex at
 // the failing step. The points are only stored; the chart redraws later.
 
-#include "program_state.h"
-#include "series.h"
+#include "analysis/program_state.h"
+#include "chart/series.h"
 
 namespace pairstat::chart {
 

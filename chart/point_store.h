@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run_list.h"
-#include "tcolor.h"
+#include "chart/run_list.h"
+#include "chart/tcolor.h"
 
 namespace pairstat::chart {
 

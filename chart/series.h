@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "point_store.h"
-#include "tcolor.h"
+#include "chart/point_store.h"
+#include "chart/tcolor.h"
 
 namespace pairstat::chart {
 

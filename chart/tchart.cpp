@@ -1,4 +1,4 @@
-#include "tchart.h"
+#include "chart/tchart.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
-#include "chart_layout.h"
-#include "chart_model.h"
-#include "chart_painter.h"
+#include "chart/chart_layout.h"
+#include "chart/chart_model.h"
+#include "chart/chart_painter.h"
 
 class TChart : public QWidget {
  public:

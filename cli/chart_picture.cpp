@@ -1,4 +1,4 @@
-#include "chart_picture.h"
+#include "cli/chart_picture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "chart_painter.h"
+#include "chart/chart_painter.h"
 
 namespace pairstat {
 

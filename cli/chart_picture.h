@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "chart_model.h"
+#include "chart/chart_model.h"
 
 namespace pairstat {
 

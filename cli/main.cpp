@@ -8,18 +8,19 @@
 #include <string>
 #include <string_view>
 
-#include "decimal_mark.h"
-#include "failures.h"
-#include "line_sink.h"
-#include "load_command.h"
-#include "chart_model.h"
-#include "chart_picture.h"
-#include "plot_command.h"
+#include "analysis/decimal_mark.h"
+#include "analysis/failures.h"
+#include "analysis/line_sink.h"
+#include "analysis/load_command.h"
+#include "chart/chart_model.h"
+#include "cli/chart_picture.h"
+#include "chart/plot_command.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pairstat-report [--decimal-mark C] [--plot PICTURE [--size WxH]] [FILE]\n";
+    "usage: pairstat-report [--decimal-mark C] [--plot PICTURE [--size WxH]] [FILE]\n"
+    "       pairstat-report --help | --version\n";
 
 constexpr const char* kHelp =
     "Reads 50 pairs (x, y) from FILE (default: data.txt in the current\n"
@@ -32,6 +33,7 @@ constexpr const char* kHelp =
     "                    the plot button into PICTURE, a .png or .svg file\n"
     "  --size WxH        the picture's size in pixels (default: 417x457)\n"
     "  --help            this text\n"
+    "  --version         the program's version\n"
     "\n"
     "Exit status: 0 for a complete report; 1 when the file cannot be read or\n"
     "analysed (the lines so far are printed, the reason goes to standard\n"
@@ -63,6 +65,10 @@ int main(int argc, char** argv) {
     const std::string_view argument = argv[i];
     if (argument == "--help") {
       std::cout << kUsage << '\n' << kHelp;
+      return 0;
+    }
+    if (argument == "--version") {
+      std::cout << "pairstat-report " PAIRSTAT_VERSION "\n";
       return 0;
     }
     if (argument == "--decimal-mark") {

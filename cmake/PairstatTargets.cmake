@@ -16,14 +16,14 @@ function(pairstat_add_gtest name)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30)
 endfunction()
 
-# A static library of the project: its sources, the folder it stands in as
-# its public include path, the project's warnings, and the namespaced alias
+# A static library of the project: its sources, the project's root as its
+# public include path (includes name the folder), the project's warnings, and the namespaced alias
 # that the program, the tool and the tests link.
 function(pairstat_add_library target alias)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})
   add_library(pairstat::${alias} ALIAS ${target})
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LIBRARIES})
   pairstat_warnings(${target})
 endfunction()

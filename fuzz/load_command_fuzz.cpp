@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "counting_sink.h"
-#include "load_command.h"
+#include "tests/support/counting_sink.h"
+#include "analysis/load_command.h"
 
 namespace {
 

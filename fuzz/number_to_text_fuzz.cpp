@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "number_to_text.h"
-#include "text_to_number.h"
+#include "analysis/number_to_text.h"
+#include "analysis/text_to_number.h"
 
 namespace {
 

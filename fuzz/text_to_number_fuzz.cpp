@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "exact_extended.h"
-#include "text_to_number.h"
+#include "tests/support/exact_extended.h"
+#include "analysis/text_to_number.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 # server and starts an Xvfb of its own when $DISPLAY is unset.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
-"$top/scripts/build.sh" "$top/build"
+"$top/scripts/setup.sh" bench
+"$top/scripts/build.sh" "$top/build" -DPAIRSTAT_BUILD_BENCHMARKS=ON
 bench=$top/build/bench
 if [ -z "${DISPLAY:-}" ]; then
   Xvfb :97 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &

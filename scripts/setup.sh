@@ -1,15 +1,33 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running and testing pairstat
-# needs. Idempotent: installs nothing when everything is present.
+# Installs the Debian packages that pairstat needs for one purpose:
+#   scripts/setup.sh          building and running the program
+#   scripts/setup.sh test     the above and everything the tests use
+#   scripts/setup.sh bench    the above and the benchmarks' peers
+# Idempotent: installs nothing when everything is present. As root it runs
+# apt-get itself, as another user through sudo; without sudo it names the
+# packages to install and fails.
 set -euo pipefail
+purpose=${1:-build}
 
-packages=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
-  libxcb1-dev xvfb xauth x11-utils xdotool xclip imagemagick openbox
-  fonts-dejavu-core locales
+build=(
+  build-essential cmake pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev
+  fonts-dejavu-core
 )
+test=(
+  clang libclang-rt-dev
+  libgtest-dev libgmock-dev libmpfr-dev
+  xvfb xauth x11-utils xdotool xclip imagemagick openbox locales
+  man-db dpkg-dev file lintian appstream desktop-file-utils
+)
+bench=(libbenchmark-dev qt6-charts-dev libqt6opengl6-dev libqcustomplot-dev libxcb1-dev)
+
+case $purpose in
+  build) packages=("${build[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}") ;;
+  bench) packages=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
+  *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -17,8 +35,15 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "pairstat needs these Debian packages; ask an administrator to install them:" >&2
+    echo "  apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

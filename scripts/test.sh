@@ -4,7 +4,7 @@
 # UndefinedBehaviorSanitizer, and each fuzz target for a short while.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" test
 
 echo "== tests"
 "$top/scripts/build.sh" "$top/build" -DPAIRSTAT_BUILD_TESTS=ON

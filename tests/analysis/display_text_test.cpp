@@ -1,4 +1,4 @@
-#include "display_text.h"
+#include "analysis/display_text.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

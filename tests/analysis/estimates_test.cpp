@@ -1,11 +1,11 @@
-#include "estimates.h"
+#include "analysis/estimates.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "exact_extended.h"
-#include "sample_reader.h"
+#include "tests/support/exact_extended.h"
+#include "analysis/sample_reader.h"
 
 namespace pairstat {
 namespace {

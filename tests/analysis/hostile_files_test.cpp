@@ -7,9 +7,9 @@
 #include <fstream>
 #include <random>
 
-#include "counting_sink.h"
-#include "load_command.h"
-#include "temporary_directory.h"
+#include "tests/support/counting_sink.h"
+#include "analysis/load_command.h"
+#include "tests/support/temporary_directory.h"
 
 namespace pairstat {
 namespace {

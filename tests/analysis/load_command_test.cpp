@@ -1,4 +1,4 @@
-#include "load_command.h"
+#include "analysis/load_command.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "temporary_directory.h"
+#include "tests/support/temporary_directory.h"
 
 namespace pairstat {
 namespace {

@@ -1,4 +1,4 @@
-#include "number_to_text.h"
+#include "analysis/number_to_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "exact_extended.h"
-#include "text_to_number.h"
+#include "tests/support/exact_extended.h"
+#include "analysis/text_to_number.h"
 
 namespace pairstat {
 namespace {

@@ -1,4 +1,4 @@
-#include "sample_reader.h"
+#include "analysis/sample_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "temporary_directory.h"
+#include "tests/support/temporary_directory.h"
 
 namespace pairstat {
 namespace {

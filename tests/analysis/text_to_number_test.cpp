@@ -1,4 +1,4 @@
-#include "text_to_number.h"
+#include "analysis/text_to_number.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "exact_extended.h"
+#include "tests/support/exact_extended.h"
 
 namespace pairstat {
 namespace {

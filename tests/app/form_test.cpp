@@ -1,4 +1,4 @@
-#include "tform1.h"
+#include "app/tform1.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -15,10 +15,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "application.h"
-#include "application_title.h"
-#include "form_scaling.h"
-#include "temporary_directory.h"
+#include "app/application.h"
+#include "app/application_title.h"
+#include "app/form_scaling.h"
+#include "tests/support/temporary_directory.h"
 
 namespace {
 

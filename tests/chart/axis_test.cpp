@@ -1,4 +1,4 @@
-#include "axis.h"
+#include "chart/axis.h"
 
 #include <gtest/gtest.h>
 

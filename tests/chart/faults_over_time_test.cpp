@@ -8,11 +8,11 @@
 
 #include <filesystem>
 
-#include "counting_sink.h"
-#include "load_command.h"
-#include "plot_command.h"
-#include "chart_model.h"
-#include "temporary_directory.h"
+#include "tests/support/counting_sink.h"
+#include "analysis/load_command.h"
+#include "chart/plot_command.h"
+#include "chart/chart_model.h"
+#include "tests/support/temporary_directory.h"
 
 namespace pairstat::chart {
 namespace {

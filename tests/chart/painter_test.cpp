@@ -7,10 +7,10 @@
 #include <QTest>
 #include <random>
 
-#include "plot_command.h"
-#include "reference_painter.h"
-#include "tchart.h"
-#include "temporary_directory.h"
+#include "chart/plot_command.h"
+#include "tests/chart/reference_painter.h"
+#include "chart/tchart.h"
+#include "tests/support/temporary_directory.h"
 
 namespace pairstat::chart {
 namespace {

@@ -1,9 +1,9 @@
-#include "plot_command.h"
+#include "chart/plot_command.h"
 
 #include <gtest/gtest.h>
 
-#include "chart_layout.h"
-#include "chart_model.h"
+#include "chart/chart_layout.h"
+#include "chart/chart_model.h"
 
 namespace pairstat::chart {
 namespace {

@@ -1,4 +1,4 @@
-#include "point_store.h"
+#include "chart/point_store.h"
 
 #include <gtest/gtest.h>
 

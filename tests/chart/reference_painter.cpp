@@ -1,8 +1,8 @@
-#include "reference_painter.h"
+#include "tests/chart/reference_painter.h"
 
 #include <QPainter>
 
-#include "chart_painter.h"
+#include "chart/chart_painter.h"
 
 namespace pairstat::chart::testing {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "run_program.h"
-#include "temporary_directory.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temporary_directory.h"
 
 namespace pairstat {
 namespace {

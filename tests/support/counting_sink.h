@@ -1,7 +1,7 @@
 #pragma once
 // A line sink that only counts: for runs whose lines are not looked at.
 
-#include "line_sink.h"
+#include "analysis/line_sink.h"
 
 namespace pairstat::testing {
 

@@ -1,4 +1,4 @@
-#include "exact_extended.h"
+#include "tests/support/exact_extended.h"
 
 #include <cstring>
 

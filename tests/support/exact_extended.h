@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "extended.h"
+#include "analysis/extended.h"
 
 namespace pairstat::testing {
 
