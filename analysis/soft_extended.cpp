@@ -95,7 +95,8 @@ class Number {
 bool IsSignalling(const ExtendedFields& f) { return (f.significand & (1ULL << 62)) == 0; }
 
 // A NaN operand comes back quieted; of two, the one with the larger
-// significand. Other invalid patterns give the default NaN.
+// significand, and of two with the same significand the positive one.
+// Other invalid patterns give the default NaN.
 SoftExtended PropagatedNaN(SoftExtended a, SoftExtended b) {
   const auto isTrueNaN = [](SoftExtended v) {
     const ExtendedFields f = v.Fields();
@@ -104,7 +105,10 @@ SoftExtended PropagatedNaN(SoftExtended a, SoftExtended b) {
   const bool aNaN = isTrueNaN(a), bNaN = isTrueNaN(b);
   if (!aNaN && !bNaN) return kDefaultNaN;
   ExtendedFields chosen = a.Fields();
-  if (!aNaN || (bNaN && b.Fields().significand > chosen.significand)) chosen = b.Fields();
+  const ExtendedFields other = b.Fields();
+  if (!aNaN || (bNaN && (other.significand > chosen.significand ||
+                         (other.significand == chosen.significand && !other.sign))))
+    chosen = other;
   if (IsSignalling(chosen)) chosen.significand |= 1ULL << 62;
   return SoftExtended::FromFields(chosen);
 }

@@ -8,7 +8,7 @@ seconds=${1:-30}
 build=$top/build-fuzz
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DPAIRSTAT_FUZZ=ON -DPAIRSTAT_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
-for target in text_to_number number_to_text load_command; do
+for target in text_to_number number_to_text load_command soft_extended; do
   # New inputs go to a scratch copy, so the committed seeds stay as they are.
   work=$(mktemp -d)
   cp "$top/fuzz/corpus/$target/"* "$work/"
