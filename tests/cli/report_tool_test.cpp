@@ -296,6 +296,9 @@ TEST_F(ReportTool, RunningOutOfMemoryIsAFailure) {
   // the program from operator new instead of throwing std::bad_alloc.
   GTEST_SKIP() << "operator new does not throw under AddressSanitizer";
 #endif
+#ifdef PAIRSTAT_REPORT_TOOL_EMULATED
+  GTEST_SKIP() << "the emulator that runs the tool cannot start within the limit itself";
+#endif
   // A line of 100 MB cannot be held in 50 MB.
   directory.Write("data.txt", "x\r\n" + std::string(100'000'000, '1') + "\r\n");
   const ProgramResult result = RunProgram("/usr/bin/prlimit", {"--data=50000000", PAIRSTAT_REPORT_TOOL},
