@@ -8,11 +8,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <cxxabi.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <typeinfo>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/application.h"
@@ -215,6 +217,29 @@ TEST_F(Form, ABadLineOfAMegabyteGivesABoxThatFitsTheScreen) {
   EXPECT_TRUE(shown.endsWith(QStringLiteral("7x' is not a valid floating point value.")));
   EXPECT_TRUE(shown.contains(QStringLiteral("characters left out")));
   EXPECT_LT(shown.size(), 2000);
+}
+
+TEST_F(Form, RunningOutOfMemoryShowsABoxAndTheWindowGoesOn) {
+#ifdef PAIRSTAT_SANITIZED
+  GTEST_SKIP() << "operator new does not throw under AddressSanitizer";
+#endif
+  // A line of 300 MB where the process may grow by 150 MB at most.
+  directory.Write("data.txt", "header\r\n" + std::string(300'000'000, '7') + "\r\n");
+  rlimit before{};
+  getrlimit(RLIMIT_AS, &before);
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  rlimit limited = before;
+  limited.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + 150'000'000;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+  const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
+  setrlimit(RLIMIT_AS, &before);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Out of memory."));
+
+  WriteLineSample();
+  Click(form.Button1);
+  EXPECT_EQ(MemoLines().size(), 61);
 }
 
 TEST_F(Form, ABadLineInWindows1251IsShownReadably) {
