@@ -5,6 +5,17 @@
 
 namespace pairstat::chart {
 
+namespace {
+
+// New ranges for the view, unless an axis could not show its range: a zoom
+// or a scroll that would leave fewer distinct doubles than pixels, or a
+// width beyond the doubles, leaves the view as it is.
+bool CanShow(const ViewRanges& ranges, const AxisScale& x, const AxisScale& y) {
+  return CanShow(ranges.x, x.PixelCount()) && CanShow(ranges.y, y.PixelCount());
+}
+
+}  // namespace
+
 std::optional<PixelRect> ChartView::ZoomRectangle() const {
   if (!zoomStart_ || !zoomEnd_) return std::nullopt;
   return PixelRect{std::min(zoomStart_->x, zoomEnd_->x), std::min(zoomStart_->y, zoomEnd_->y),
@@ -27,7 +38,8 @@ void ChartView::LeftRelease(PixelPoint at, const AxisScale& x, const AxisScale& 
   zoomEnd_.reset();
   if (std::abs(at.x - start.x) <= kMinimumZoomDrag || std::abs(at.y - start.y) <= kMinimumZoomDrag) return;
   if (at.x > start.x && at.y > start.y) {
-    fixed_ = ViewRanges{{x.ToValue(start.x), x.ToValue(at.x)}, {y.ToValue(at.y), y.ToValue(start.y)}};
+    const ViewRanges zoomed{{x.ToValue(start.x), x.ToValue(at.x)}, {y.ToValue(at.y), y.ToValue(start.y)}};
+    if (CanShow(zoomed, x, y)) fixed_ = zoomed;
   } else {
     fixed_.reset();
   }
@@ -49,8 +61,10 @@ bool ChartView::RightMove(PixelPoint to, const PixelRect& plot, const AxisScale&
   // The picture follows the mouse: the ranges move the other way.
   const double dx = x.ToValue(from.x) - x.ToValue(to.x);
   const double dy = y.ToValue(from.y) - y.ToValue(to.y);
-  fixed_ = ViewRanges{{x.range().minimum + dx, x.range().maximum + dx},
-                      {y.range().minimum + dy, y.range().maximum + dy}};
+  const ViewRanges scrolled{{x.range().minimum + dx, x.range().maximum + dx},
+                            {y.range().minimum + dy, y.range().maximum + dy}};
+  if (!CanShow(scrolled, x, y)) return false;
+  fixed_ = scrolled;
   return true;
 }
 
