@@ -48,9 +48,7 @@ TForm1::TForm1() {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kFormCaption));
   setFont(FormFont(logicalDpiY()));
-  QPalette face = palette();
-  face.setColor(QPalette::Window, face.color(QPalette::Button));
-  setPalette(face);
+  TakeFaceColourFromPalette();
 
   clientArea = new QScrollArea(this);
   clientArea->setFrameShape(QFrame::NoFrame);
@@ -110,6 +108,12 @@ void TForm1::PlaceControls() {
   client->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
 }
 
+void TForm1::TakeFaceColourFromPalette() {
+  QPalette face = palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  setPalette(face);
+}
+
 void TForm1::TakeNumberMarksFromLocale() {
   state.DecimalMark = pairstat::DecimalMarkFromLocale();
   Chart1->model.Labels = {state.DecimalMark, pairstat::ThousandsSeparatorFromLocale()};
@@ -137,6 +141,12 @@ bool TForm1::event(QEvent* event) {
   // first Show comes before the window is mapped.
   if (event->type() == QEvent::Show && fitBeforeMapping_) FitFrameBeforeMapping();
   if (event->type() == QEvent::Show || event->type() == QEvent::Move) KeepOuterSize();
+  // The desktop's theme changed: the form's face follows the new palette.
+  if (event->type() == QEvent::ApplicationPaletteChange) {
+    const bool handled = QWidget::event(event);
+    TakeFaceColourFromPalette();
+    return handled;
+  }
   return QWidget::event(event);
 }
 

@@ -36,6 +36,8 @@ class TForm1 : public QWidget {
 
  private:
   void PlaceControls();
+  // The form's colour is the system's face colour of buttons.
+  void TakeFaceColourFromPalette();
   // The decimal mark of the report and both marks of the chart's labels.
   void TakeNumberMarksFromLocale();
   // Before the window is first mapped: the size inside the frame, where the
