@@ -1,11 +1,13 @@
 #include "app/application.h"
 
+#include <QLocale>
 #include <QMessageBox>
 #include <QWidget>
 #include <exception>
 #include <new>
 
 #include "app/application_title.h"
+#include "app/qt_translations.h"
 #include "analysis/failures.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
@@ -13,6 +15,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   title_ = ApplicationTitle(applicationFilePath());
   setApplicationName(title_);
   setWindowIcon(QIcon(QStringLiteral(":/pairstat.png")));
+  InstallQtTranslations(*this, QLocale::system());
 }
 
 namespace {
