@@ -1,5 +1,8 @@
 #include "app/application.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <QWidget>
@@ -11,10 +14,11 @@
 #include "analysis/failures.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-  Q_INIT_RESOURCE(resources);
   title_ = ApplicationTitle(applicationFilePath());
   setApplicationName(title_);
-  setWindowIcon(QIcon(QStringLiteral(":/pairstat.png")));
+  QIcon icon;
+  for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files)) icon.addFile(size.filePath());
+  setWindowIcon(icon);
   InstallQtTranslations(*this, QLocale::system());
 }
 
