@@ -49,7 +49,12 @@ std::string NumberToText(Extended value, char decimalMark) {
       text += digits.substr(0, k + 1) + decimalMark + digits.substr(k + 1);
     }
   } else if (k >= -4 && k < 0) {
-    text += "0" + std::string(1, decimalMark) + std::string(-k - 1, '0') + digits;
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) when
+    // a literal is prepended to a temporary string.
+    text += '0';
+    text += decimalMark;
+    text.append(-k - 1, '0');
+    text += digits;
   } else {
     text += digits[0];
     if (n > 1) text += decimalMark + digits.substr(1);

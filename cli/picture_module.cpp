@@ -20,12 +20,17 @@ std::string ProgramFolder() {
   return program.substr(0, program.rfind('/') + 1);
 }
 
-// The module stays loaded until the program ends: the picture's code and
-// Qt's clean-up at exit live in it.
+// The module is looked for next to the program (the build tree), then in
+// the install's folder for it relative to the program, then at its
+// installed path. It stays loaded until the program ends: the picture's
+// code and Qt's clean-up at exit live in it.
 DrawChartPictureEntry LoadEntry() {
+  std::vector<std::string> folders = {PAIRSTAT_PICTURE_MODULE_DIR "/"};
+  // Never a folder relative to the working directory.
+  if (const std::string program = ProgramFolder(); !program.empty())
+    folders.insert(folders.begin(), {program, program + PAIRSTAT_PICTURE_MODULE_FROM_PROGRAM "/"});
   std::string reasons;
-  for (const std::string& folder : {ProgramFolder(), std::string(PAIRSTAT_PICTURE_MODULE_DIR "/")}) {
-    if (folder.empty()) continue;
+  for (const std::string& folder : folders) {
     void* module = dlopen((folder + PAIRSTAT_PICTURE_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
       reasons += reasons.empty() ? "" : "; ";
