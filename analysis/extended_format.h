@@ -25,13 +25,24 @@ struct ExtendedFields {
   constexpr bool integerBit() const { return (significand & kIntegerBit) != 0; }
   constexpr std::uint64_t fraction() const { return significand & ~kIntegerBit; }
 
-  constexpr bool IsCanonical() const {
-    if (exponent == 0) return !integerBit();
-    return integerBit();
-  }
-
   friend constexpr bool operator==(const ExtendedFields&, const ExtendedFields&) = default;
 };
+
+// The fields of the format as it lies in memory: ten bytes, little-endian,
+// the significand first, then the sign and the exponent.
+inline ExtendedFields FieldsFromBytes(const unsigned char* bytes) {
+  std::uint64_t significand = 0;
+  std::uint16_t signAndExponent = 0;
+  for (int i = 7; i >= 0; --i) significand = significand << 8 | bytes[i];
+  signAndExponent = static_cast<std::uint16_t>(bytes[9] << 8 | bytes[8]);
+  return {(signAndExponent & 0x8000) != 0, static_cast<std::uint16_t>(signAndExponent & 0x7FFF), significand};
+}
+
+inline void FieldsToBytes(const ExtendedFields& fields, unsigned char* bytes) {
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(fields.significand >> (8 * i));
+  bytes[8] = static_cast<unsigned char>(fields.exponent);
+  bytes[9] = static_cast<unsigned char>((fields.exponent >> 8) | (fields.sign ? 0x80 : 0));
+}
 
 // The magnitude of a finite non-zero number rounded to nearest at 18
 // significant decimal digits: D1 .. D18 (D1 not 0) and the decimal exponent

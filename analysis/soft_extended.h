@@ -26,8 +26,8 @@ class SoftExtended {
 
   // Exact, as loading an integer or a double onto the FPU is.
   template <std::integral Integer>
-  constexpr SoftExtended(Integer value);  // NOLINT(google-explicit-constructor)
-  constexpr SoftExtended(double value);   // NOLINT(google-explicit-constructor)
+  constexpr SoftExtended(Integer value);
+  constexpr SoftExtended(double value);
   // A long double may be wider than this type; no silent rounding.
   SoftExtended(long double) = delete;
 
@@ -82,6 +82,15 @@ class SoftExtended {
   std::uint64_t significand_ = 0;
   std::uint16_t signAndExponent_ = 0;
 };
+
+// Declared here too, so that pairstat::IsNaN and the like name them for
+// either type.
+constexpr bool IsNaN(SoftExtended a);
+constexpr bool IsInfinite(SoftExtended a);
+constexpr SoftExtended Abs(SoftExtended a);
+SoftExtended SquareRoot(SoftExtended a);
+double ToDouble(SoftExtended a);
+EighteenDigits RoundToEighteenDigits(SoftExtended magnitude);
 
 inline ExtendedFields FieldsOf(SoftExtended value) { return value.Fields(); }
 

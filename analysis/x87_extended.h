@@ -13,20 +13,12 @@
 namespace pairstat {
 
 inline ExtendedFields X87Fields(long double value) {
-  std::uint64_t significand;
-  std::uint16_t signAndExponent;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-  std::memcpy(&significand, bytes, 8);
-  std::memcpy(&signAndExponent, bytes + 8, 2);
-  return {(signAndExponent & 0x8000) != 0, static_cast<std::uint16_t>(signAndExponent & 0x7FFF), significand};
+  return FieldsFromBytes(reinterpret_cast<const unsigned char*>(&value));
 }
 
 inline long double X87FromFields(const ExtendedFields& fields) {
   long double value = 0;
-  const std::uint16_t signAndExponent = static_cast<std::uint16_t>((fields.sign ? 0x8000 : 0) | fields.exponent);
-  auto* bytes = reinterpret_cast<unsigned char*>(&value);
-  std::memcpy(bytes, &fields.significand, 8);
-  std::memcpy(bytes + 8, &signAndExponent, 2);
+  FieldsToBytes(fields, reinterpret_cast<unsigned char*>(&value));
   return value;
 }
 

@@ -18,7 +18,8 @@ void LoadCommand(benchmark::State& benchmarkState) {
     pairstat::RunLoadCommand(state, report, PAIRSTAT_EXAMPLE_SAMPLE);
     benchmark::DoNotOptimize(report.lines);
   }
-  benchmarkState.SetLabel(std::is_same_v<pairstat::Extended, long double> ? "x87 long double" : "software extended type");
+  const bool hardware = std::is_same_v<pairstat::Extended, long double>;
+  benchmarkState.SetLabel(hardware ? "x87 long double" : "software extended type");
 }
 
 BENCHMARK(LoadCommand)->Unit(benchmark::kMicrosecond);

@@ -2,10 +2,8 @@
 // allowed forms only, and reading the text back gives the value within the
 // 15-digit rounding.
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "analysis/number_to_text.h"
@@ -43,16 +41,15 @@ bool HasAllowedForm(const std::string& text, char mark) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 10) return 0;
-  pairstat::Extended value;
-  std::memset(&value, 0, sizeof value);
-  std::memcpy(&value, data, 10);
+  const pairstat::Extended value = pairstat::ExtendedFromFields(pairstat::FieldsFromBytes(data));
   const char mark = size > 10 && (data[10] & 1) ? ',' : '.';
   const std::string text = pairstat::NumberToText(value, mark);
   if (text.empty() || text.size() > 23 || !HasAllowedForm(text, mark)) std::abort();
 
-  if (!std::isfinite(value) || std::fabs(value) < LDBL_MIN) return 0;
+  if (pairstat::IsNaN(value) || pairstat::IsInfinite(value) || pairstat::Abs(value) < pairstat::kSmallestNormalExtended)
+    return 0;
   const pairstat::Extended back = pairstat::TextToNumber(text, mark);
   // Half a unit in the 15th digit, and a little for the reading's own rounding.
-  if (std::fabs(back - value) > std::fabs(value) * 5.1e-15L) std::abort();
+  if (pairstat::Abs(back - value) > pairstat::Abs(value) * 5.1e-15) std::abort();
   return 0;
 }

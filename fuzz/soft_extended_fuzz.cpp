@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "tests/support/soft_against_hardware.h"
 
@@ -15,14 +14,10 @@ namespace {
 using pairstat::ExtendedFields;
 
 ExtendedFields CanonicalFields(const std::uint8_t* bytes) {
-  std::uint64_t significand;
-  std::uint16_t signAndExponent;
-  std::memcpy(&significand, bytes, 8);
-  std::memcpy(&signAndExponent, bytes + 8, 2);
-  const auto exponent = static_cast<std::uint16_t>(signAndExponent & 0x7FFF);
-  significand &= ~ExtendedFields::kIntegerBit;
-  if (exponent != 0) significand |= ExtendedFields::kIntegerBit;
-  return {(signAndExponent & 0x8000) != 0, exponent, significand};
+  ExtendedFields fields = pairstat::FieldsFromBytes(bytes);
+  fields.significand &= ~ExtendedFields::kIntegerBit;
+  if (fields.exponent != 0) fields.significand |= ExtendedFields::kIntegerBit;
+  return fields;
 }
 
 void Expect(const pairstat::testing::Difference& difference) {
