@@ -125,6 +125,19 @@ TEST_F(ReportTool, LoadsQtOnlyForAPicture) {
   EXPECT_NE(result.errors.find("libQt6Gui"), std::string::npos);
 }
 
+TEST_F(ReportTool, PictureModuleThatCannotBeFoundIsAFailure) {
+  // A copy of the tool in a folder of its own has no module beside it.
+  const std::filesystem::path tool = directory.path() / "pairstat-report";
+  std::filesystem::copy_file(PAIRSTAT_REPORT_TOOL, tool);
+  const ProgramResult result =
+      RunProgram(tool.string(), {"--plot", "chart.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"}, directory.path().string(),
+                 {{"LC_ALL", "C"}});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, kGolden);
+  EXPECT_EQ(result.errors.rfind("pairstat-report: cannot load the picture module: ", 0), 0u) << result.errors;
+  EXPECT_FALSE(std::filesystem::exists(directory.path() / "chart.png"));
+}
+
 // Width and height from a PNG file's header.
 std::pair<int, int> PngSize(const std::string& bytes) {
   const auto word = [&](std::size_t at) {
