@@ -71,7 +71,8 @@ class Number {
   SoftExtended Value() const {
     if (mpfr_nan_p(value_)) return kDefaultNaN;
     const bool sign = mpfr_signbit(value_) != 0;
-    if (mpfr_inf_p(value_)) return SoftExtended::FromFields({sign, ExtendedFields::kMaxExponent, ExtendedFields::kIntegerBit});
+    if (mpfr_inf_p(value_))
+      return SoftExtended::FromFields({sign, ExtendedFields::kMaxExponent, ExtendedFields::kIntegerBit});
     if (mpfr_zero_p(value_)) return SoftExtended::FromFields({sign, 0, 0});
     const int biased = static_cast<int>(mpfr_get_exp(value_)) + (ExtendedFields::kBias - 1);
     if (biased >= 1) return SoftExtended::FromFields({sign, static_cast<std::uint16_t>(biased), Limbs()});

@@ -123,7 +123,8 @@ Options ParseArguments(int argc, char** argv) {
         throw UsageError("the decimal mark must be one printable ASCII character, not a digit, a sign, E or e");
       options.decimalMark = mark[0];
     } else if (!optionsEnded && argument == "--plot") {
-      if (!PAIRSTAT_PICTURES) throw UsageError("--plot is not available: this pairstat-report was built without pictures");
+      if (!PAIRSTAT_PICTURES)
+        throw UsageError("--plot is not available: this pairstat-report was built without pictures");
       options.picture = value(i, "--plot needs a file name");
       if (!pairstat::PictureFormatOf(options.picture, options.pictureFormat))
         throw UsageError("the picture must be a .png or .svg file");

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -37,7 +40,8 @@ class OperandSource {
       case 0: return {sign, 0, 0};
       case 1: case 2: return {sign, 0, random_() >> (1 + Below(63))};
       case 3: return {sign, static_cast<std::uint16_t>(1 + Below(2)), Below(4) == 0 ? kTop : random_() | kTop};
-      case 4: return {sign, static_cast<std::uint16_t>(kMaxFinite - Below(2)), Below(4) == 0 ? ~0ULL : random_() | kTop};
+      case 4:
+        return {sign, static_cast<std::uint16_t>(kMaxFinite - Below(2)), Below(4) == 0 ? ~0ULL : random_() | kTop};
       case 5: case 6: case 7: return {sign, static_cast<std::uint16_t>(1 + Below(kMaxFinite)), random_() | kTop};
       case 8: case 9: return {sign, Exponent(ExtendedFields::kBias, 70), ShortSignificand()};
       case 10: return {sign, ExtendedFields::kMaxExponent, kTop};
@@ -55,7 +59,7 @@ class OperandSource {
         if (Below(4) == 0 && b.exponent > 1) --b.exponent;
         return {a, b};
       }
-      case 1: {  // b is half a unit (or a little more or less) of a's last place
+      case 1: {  // b is a's last place, half or a quarter or an eighth of it, or just off
         const ExtendedFields a = Normal();
         const int below = 63 + Below(4);
         if (a.exponent <= below) return {a, a};
@@ -63,12 +67,15 @@ class OperandSource {
         return {a, {Below(2) == 1, static_cast<std::uint16_t>(a.exponent - below), kTop + offsets[Below(3)]}};
       }
       case 2: {  // products of 33-bit and 32-bit odd integers: many ties at 64 bits
-        const auto odd = [&](int bits) { return ((random_() >> (64 - bits)) | 1 | (1ULL << (bits - 1))) << (64 - bits); };
+        const auto odd = [&](int bits) {
+          return ((random_() >> (64 - bits)) | 1 | (1ULL << (bits - 1))) << (64 - bits);
+        };
         return {{Below(2) == 1, Exponent(ExtendedFields::kBias, 40), odd(33)},
                 {Below(2) == 1, Exponent(ExtendedFields::kBias, 40), odd(32)}};
       }
       case 3:  // near the top of the range
-        return {{Below(2) == 1, static_cast<std::uint16_t>(kMaxFinite - Below(3)), Below(3) == 0 ? ~0ULL : random_() | kTop},
+        return {{Below(2) == 1, static_cast<std::uint16_t>(kMaxFinite - Below(3)),
+                 Below(3) == 0 ? ~0ULL : random_() | kTop},
                 {Below(2) == 1, Exponent(Below(2) == 0 ? kMaxFinite : ExtendedFields::kBias, 70), random_() | kTop}};
       case 4: {  // results near the bottom of the range
         const std::uint16_t e = Exponent(ExtendedFields::kBias / 2, 40);
@@ -176,8 +183,10 @@ TEST(SoftExtended, RoundsToEighteenDigitsAsTheHardwareLibrary) {
     ExtendedFields a = source.Any();
     // Halfway cases of the 18th digit: M + 0.5 for an 18-digit integer M, and
     // 19-digit integers ending in 5.
-    if (source.Below(4) == 0) a = X87Fields(static_cast<long double>(100000000000000000ULL + source.Below(900000000000000000ULL)) + 0.5L);
-    if (source.Below(8) == 0) a = X87Fields(static_cast<long double>((1000000000000000000ULL + source.Below(8000000000000000000ULL)) / 10 * 10 + 5));
+    const std::uint64_t eighteenDigits = 100000000000000000ULL + source.Below(900000000000000000ULL);
+    const std::uint64_t nineteenDigits = (1000000000000000000ULL + source.Below(8000000000000000000ULL)) / 10 * 10 + 5;
+    if (source.Below(4) == 0) a = X87Fields(static_cast<long double>(eighteenDigits) + 0.5L);
+    if (source.Below(8) == 0) a = X87Fields(static_cast<long double>(nineteenDigits));
     a.sign = false;
     if (a.significand == 0 || a.exponent == ExtendedFields::kMaxExponent) continue;
     tally.Add(testing::CompareEighteenDigits(a));
@@ -197,8 +206,7 @@ TEST(SoftExtended, BuildsValuesAsTheHardware) {
     ASSERT_EQ(X87Fields(static_cast<long double>(integer)), SoftExtended(integer).Fields()) << integer;
     std::uint64_t bits = random();
     if (i % 4 == 0) bits &= 0x800FFFFFFFFFFFFFULL;  // double denormals
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
+    const double value = std::bit_cast<double>(bits);
     if (std::isnan(value)) continue;
     ASSERT_EQ(X87Fields(static_cast<long double>(value)), SoftExtended(value).Fields()) << value;
   }
