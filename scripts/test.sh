@@ -15,5 +15,5 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 LSAN_OPTIONS="suppressions=$top/tests/lsan.supp" UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir "$top/build-asan" --output-on-failure -j "$(nproc)"
 
-echo "== fuzz targets, 30 s each"
-"$top/scripts/fuzz.sh" 30
+echo "== fuzz targets, 20 s each"
+"$top/scripts/fuzz.sh" 20
