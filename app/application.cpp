@@ -1,18 +1,25 @@
 #include "app/application.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLocale>
 #include <QMessageBox>
 #include <QWidget>
 #include <exception>
 #include <new>
 
 #include "app/application_title.h"
+#include "app/qt_translations.h"
 #include "analysis/failures.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-  Q_INIT_RESOURCE(resources);
   title_ = ApplicationTitle(applicationFilePath());
   setApplicationName(title_);
-  setWindowIcon(QIcon(QStringLiteral(":/pairstat.png")));
+  QIcon icon;
+  for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files)) icon.addFile(size.filePath());
+  setWindowIcon(icon);
+  InstallQtTranslations(*this, QLocale::system());
 }
 
 namespace {

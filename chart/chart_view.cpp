@@ -9,9 +9,15 @@ namespace {
 
 // New ranges for the view, unless an axis could not show its range: a zoom
 // or a scroll that would leave fewer distinct doubles than pixels, or a
-// width beyond the doubles, leaves the view as it is.
+// width beyond the doubles, leaves the view as it is. An axis whose range
+// stays as it is, such as the single value of a sample's constant y during
+// a sideways scroll, never stands in the way.
+bool CanShow(AxisRange range, const AxisScale& axis) {
+  return range == axis.range() || CanShow(range, axis.PixelCount());
+}
+
 bool CanShow(const ViewRanges& ranges, const AxisScale& x, const AxisScale& y) {
-  return CanShow(ranges.x, x.PixelCount()) && CanShow(ranges.y, y.PixelCount());
+  return CanShow(ranges.x, x) && CanShow(ranges.y, y);
 }
 
 }  // namespace
