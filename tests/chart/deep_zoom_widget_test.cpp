@@ -21,18 +21,30 @@ void ExpectDistinctLabels(const std::vector<AxisTick>& ticks) {
   EXPECT_EQ(labels.size(), ticks.size());
 }
 
-TEST(DeepZoom, TwelveSmallDragsIntoTheMiddleAreEachDrawn) {
-  TChart chart(nullptr);
-  chart.resize(417, 457);
-  chart.show();
-  ProgramState state;
-  for (int i = 1; i <= SampleSize; ++i) {
-    state.SampleX[i] = i;
-    state.SampleY[i] = 2 * i + 1;
+class DeepZoom : public ::testing::Test {
+ protected:
+  DeepZoom() : chart(nullptr) {
+    chart.resize(417, 457);
+    chart.show();
   }
+  // Plots the sample x = 1 .. 50 with y from the given function.
+  template <typename Y>
+  void Plot(Y y) {
+    for (int i = 1; i <= SampleSize; ++i) {
+      state.SampleX[i] = i;
+      state.SampleY[i] = y(i);
+    }
+    RunPlotCommand(state, chart.Series1, chart.Series2);
+  }
+
+  TChart chart;
+  ProgramState state;
+};
+
+TEST_F(DeepZoom, TwelveSmallDragsIntoTheMiddleAreEachDrawn) {
   state.Estimates.RegA1 = 2;
   state.Estimates.RegA0 = 1;
-  RunPlotCommand(state, chart.Series1, chart.Series2);
+  Plot([](int i) { return 2 * i + 1; });
   for (int drag = 0; drag < 12; ++drag) {
     const ChartLayout layout = chart.CurrentLayout();
     const QPoint middle((layout.plot.left + layout.plot.right) / 2, (layout.plot.top + layout.plot.bottom) / 2);
@@ -48,17 +60,9 @@ TEST(DeepZoom, TwelveSmallDragsIntoTheMiddleAreEachDrawn) {
   EXPECT_GE(DistinctValues(deepest.x.range()), static_cast<std::uint64_t>(deepest.x.PixelCount()));
 }
 
-TEST(DeepZoom, APlotOfTwoNeighbouringDoublesIsDrawnWithOneLabel) {
-  TChart chart(nullptr);
-  chart.resize(417, 457);
-  chart.show();
-  ProgramState state;
-  for (int i = 1; i <= SampleSize; ++i) {
-    state.SampleX[i] = i;
-    state.SampleY[i] = i % 2 == 0 ? 1e17L : 100000000000000016.0L;
-  }
+TEST_F(DeepZoom, APlotOfTwoNeighbouringDoublesIsDrawnWithOneLabel) {
   state.Estimates.RegA0 = 1e17L;
-  RunPlotCommand(state, chart.Series1, chart.Series2);
+  Plot([](int i) { return i % 2 == 0 ? 1e17L : 100000000000000016.0L; });
   EXPECT_FALSE(chart.grab().isNull());
   ASSERT_EQ(chart.CurrentLayout().yTicks.size(), 1u);
   EXPECT_EQ(chart.CurrentLayout().yTicks[0].label, "1E17");
