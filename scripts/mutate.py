@@ -23,11 +23,13 @@ mutant as soon as its tests end, on an interrupt or a signal as well.
 
 import argparse
 import collections
+import fcntl
 import hashlib
 import json
 import os
 import random
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -170,11 +172,12 @@ def all_mutants(folders):
     return by_line
 
 
-def pick_mutants(folders, seed, count):
-    """A seeded order over all mutants in which every line comes up once
-    before any comes up twice; the first count of it."""
+def pick_mutants(folders, seed, count, only=None):
+    """A seeded order over all mutants (of the lines whose "path:line"
+    matches only) in which every line comes up once before any comes up
+    twice; the first count of it."""
     rng = random.Random(seed)
-    by_line = all_mutants(folders)
+    by_line = {k: v for k, v in all_mutants(folders).items() if not only or re.search(only, "%s:%d" % k)}
     keys = sorted(by_line)
     rng.shuffle(keys)
     for key in keys:
@@ -232,6 +235,11 @@ def read_bytes(path):
         return None
 
 
+def limit_memory():
+    # A mutant that allocates without end fails like one that crashes.
+    resource.setrlimit(resource.RLIMIT_AS, (8 << 30, 8 << 30))
+
+
 class Stopped(Exception):
     pass
 
@@ -284,12 +292,14 @@ class Copy:
 
     def __init__(self, scratch, index, runner, build_jobs):
         self.tree = os.path.join(scratch, "tree-%d" % index)
-        self.build = os.path.join(scratch, "build-%d" % index)
+        self.build = os.path.join(self.tree, "build")
         self.pending = os.path.join(scratch, "pending-%d.json" % index)
         self.runner = runner
         self.build_jobs = build_jobs
         self.executables = {}
-        self.tests = []
+        self.runs = []
+        self.environment = dict(os.environ, CCACHE_DIR=os.path.join(scratch, "ccache"), CCACHE_BASEDIR=scratch,
+                                CCACHE_MAXSIZE="4G")
 
     def put_back_leftover(self):
         """Restores the file of a mutant that an interrupted run left here."""
@@ -318,18 +328,23 @@ class Copy:
                 pass
         write_file(listed, "\n".join(files).encode())
 
-    def configure_and_build(self):
-        if not os.path.exists(os.path.join(self.build, "CMakeCache.txt")):
-            code, output = self.runner.run([
-                "cmake", "-S", self.tree, "-B", self.build, "-G", "Ninja", "-DPAIRSTAT_BUILD_TESTS=ON",
-                "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"])
-            if code != 0:
-                sys.exit("configuring %s failed:\n%s" % (self.build, output))
-        return self.runner.run(["cmake", "--build", self.build, "-j", str(self.build_jobs)], timeout=1800)
+    def configure(self):
+        # Built inside the copy, so that the paths relative to the build are
+        # the same in every copy and the compiler cache serves them all.
+        options = ["-G", "Ninja", "-DPAIRSTAT_BUILD_TESTS=ON", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+                   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"]
+        if shutil.which("ccache"):
+            options.append("-DCMAKE_CXX_COMPILER_LAUNCHER=ccache")
+        code, output = self.runner.run(["cmake", "-S", self.tree, "-B", self.build] + options, env=self.environment)
+        if code != 0:
+            sys.exit("configuring %s failed:\n%s" % (self.build, output))
+
+    def compile(self):
+        return self.runner.run(["cmake", "--build", self.build, "-j", str(self.build_jobs)], timeout=1800,
+                               env=self.environment)
 
     def find_tests(self, exclude):
-        """The tests by executable: CTest's list without the excluded ones,
-        each executable run once for all its cases."""
+        """The tests by executable: CTest's list without the excluded ones."""
         code, output = self.runner.run(["ctest", "--test-dir", self.build, "--show-only=json-v1"])
         if code != 0:
             sys.exit("ctest cannot list the tests of %s:\n%s" % (self.build, output))
@@ -340,17 +355,47 @@ class Copy:
             properties = {p["name"]: p["value"] for p in test.get("properties", [])}
             command = test["command"]
             filters = [a[len("--gtest_filter="):] for a in command if a.startswith("--gtest_filter=")]
-            key = command[0] if filters else " ".join(command)
-            group = groups.setdefault(key, {
-                "command": command if not filters else [command[0], "--gtest_brief=1", "--gtest_fail_fast"],
-                "filters": [], "cwd": properties.get("WORKING_DIRECTORY", self.build),
+            group = groups.setdefault(command[0] if filters else " ".join(command), {
+                "command": [command[0]] if filters else command, "cases": [],
+                "cwd": properties.get("WORKING_DIRECTORY", self.build),
                 "environment": dict(e.split("=", 1) for e in properties.get("ENVIRONMENT", [])),
             })
-            group["filters"] += filters
-        self.tests = list(groups.values())
-        for group in self.tests:
-            if group["filters"]:
-                group["command"] = group["command"] + ["--gtest_filter=" + ":".join(group["filters"])]
+            group["cases"] += filters
+        return list(groups.values())
+
+    def run(self, command, group, timeout):
+        return self.runner.run(command, timeout=timeout, cwd=group["cwd"], env=dict(os.environ, **group["environment"]),
+                               preexec_fn=limit_memory)
+
+    def time_tests(self, groups):
+        """Runs the tests on the unchanged tree, where they must pass, and
+        splits each executable's cases into a quick run and a slow one: a
+        fault shows in the quick runs of every executable sooner than it
+        would after the slow cases."""
+        quick, slow = [], []
+        report = os.path.join(self.build, "mutate-times.json")
+        for group in groups:
+            started = time.monotonic()
+            if not group["cases"]:
+                code, output = self.run(group["command"], group, 600)
+                if code != 0:
+                    sys.exit("a test fails on the unchanged tree:\n%s" % output[-4000:])
+                quick.append(dict(group, seconds=time.monotonic() - started, slow=False))
+                continue
+            code, output = self.run(group["command"] + ["--gtest_filter=" + ":".join(group["cases"]),
+                                                        "--gtest_output=json:" + report], group, 600)
+            if code != 0:
+                sys.exit("a test fails on the unchanged tree (%s):\n%s" % (group["command"][0], output[-4000:]))
+            with open(report, encoding="utf-8") as f:
+                seconds = {"%s.%s" % (suite["name"], case["name"]): float(case["time"].rstrip("s"))
+                           for suite in json.load(f)["testsuites"] for case in suite["testsuite"]}
+            for part, cases in ((quick, [c for c in group["cases"] if seconds.get(c, 0) < 0.25]),
+                                (slow, [c for c in group["cases"] if seconds.get(c, 0) >= 0.25])):
+                if cases:
+                    part.append(dict(group, seconds=sum(seconds.get(c, 0) for c in cases), slow=part is slow,
+                                     command=group["command"] + ["--gtest_brief=1", "--gtest_fail_fast",
+                                                                 "--gtest_filter=" + ":".join(cases)]))
+        return quick + slow
 
     def hash_executables(self):
         """The build's programs by their content."""
@@ -363,15 +408,13 @@ class Copy:
                     hashes[path] = hashlib.sha1(read_bytes(path)).hexdigest()
         return hashes
 
-    def run_tests(self, limits):
-        """'killed', 'survived' or 'timeout'; the executables that the last
-        build changed run first, as they are the likeliest to fail."""
-        changed = {p for p, h in self.hash_executables().items() if self.executables.get(p) != h}
-        order = sorted(self.tests, key=lambda g: g["command"][0] not in changed)
-        for group in order:
-            environment = dict(os.environ, **group["environment"])
-            code, _ = self.runner.run(group["command"], timeout=limits[group["command"][0]],
-                                      cwd=group["cwd"], env=environment)
+    def run_tests(self, changed):
+        """'killed', 'survived' or 'timeout'. Quick runs before slow ones,
+        and among each the executables the mutant changed first, as they are
+        the likeliest to fail."""
+        order = sorted(enumerate(self.runs), key=lambda r: (r[1]["slow"], r[1]["command"][0] not in changed, r[0]))
+        for _, test in order:
+            code, _ = self.run(test["command"], test, 30 + 10 * test["seconds"])
             if code is None:
                 return "timeout"
             if code != 0:
@@ -379,24 +422,16 @@ class Copy:
         return "survived"
 
     def baseline(self, exclude, files):
-        """Builds the unchanged tree and times its tests, which must pass."""
+        """Builds the unchanged tree and times its tests."""
         self.sync(files)
-        code, output = self.configure_and_build()
+        self.configure()
+        code, output = self.compile()
         if code != 0:
             sys.exit("the unchanged tree does not build in %s:\n%s" % (self.build, output[-4000:]))
-        self.find_tests(exclude)
+        self.runs = self.time_tests(self.find_tests(exclude))
         self.executables = self.hash_executables()
-        durations = {}
-        for group in self.tests:
-            started = time.monotonic()
-            code, output = self.runner.run(group["command"], cwd=group["cwd"],
-                                           env=dict(os.environ, **group["environment"]), timeout=600)
-            if code != 0:
-                sys.exit("the tests fail on the unchanged tree (%s):\n%s" % (group["command"][0], output[-4000:]))
-            durations[group["command"][0]] = time.monotonic() - started
-        return durations
 
-    def try_mutant(self, mutant, limits):
+    def try_mutant(self, mutant):
         """Plants the mutant, builds and tests it, and puts the file back."""
         path = os.path.join(self.tree, mutant["path"])
         original = read_bytes(path)
@@ -408,13 +443,13 @@ class Copy:
             json.dump({"path": mutant["path"], "original": original.decode("latin-1")}, f)
         try:
             write_file(path, "\n".join(lines).encode("utf-8"))
-            code, _ = self.configure_and_build()
+            code, _ = self.compile()
             if code != 0:
                 return "nocompile", False
-            same = self.hash_executables() == self.executables
-            if same:
+            hashes = self.hash_executables()
+            if hashes == self.executables:
                 return "survived", True  # the same programs: the tests cannot tell
-            return self.run_tests(limits), False
+            return self.run_tests({p for p, h in hashes.items() if self.executables.get(p) != h}), False
         finally:
             write_file(path, original)
             os.remove(self.pending)
@@ -474,6 +509,7 @@ def main():
     parser.add_argument("--journal", help="outcomes so far (default SCRATCH/journal-SEED.jsonl)")
     parser.add_argument("--survivors-of", metavar="JOURNAL",
                         help="try again only the survivors recorded in JOURNAL, where their lines still are")
+    parser.add_argument("--only", metavar="REGEX", help='only lines whose "path:line" matches')
     parser.add_argument("--exclude", default="end_to_end", help="tests not run (regular expression)")
     parser.add_argument("--list", action="store_true", help="print the mutants and stop")
     args = parser.parse_args()
@@ -485,12 +521,17 @@ def main():
         if gone:
             print("%d survivors are on lines that have changed since; they are left out" % gone)
     else:
-        mutants = pick_mutants(args.folders, args.seed, args.count)
+        mutants = pick_mutants(args.folders, args.seed, args.count, args.only)
     if args.list:
         for m in mutants:
             print(describe(m))
         return
     os.makedirs(args.scratch, exist_ok=True)
+    lock = open(os.path.join(args.scratch, "lock"), "w")
+    try:
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+    except BlockingIOError:
+        sys.exit("another run is using %s" % args.scratch)
     journal_path = args.journal or os.path.join(
         args.scratch, "retry.jsonl" if args.survivors_of else "journal-%d.jsonl" % args.seed)
     results = load_journal(journal_path)
@@ -520,15 +561,14 @@ def main():
             copy.put_back_leftover()
             if not queue:
                 return
-            durations = copy.baseline(args.exclude, files)
-            limits = {exe: 30 + 10 * seconds for exe, seconds in durations.items()}
+            copy.baseline(args.exclude, files)
             while not runner.stopping.is_set():
                 with journal_lock:
                     if not queue:
                         return
                     mutant = queue.popleft()
                 started = time.monotonic()
-                outcome, same = copy.try_mutant(mutant, limits)
+                outcome, same = copy.try_mutant(mutant)
                 record = dict(mutant, outcome=outcome, same=same, seconds=round(time.monotonic() - started, 1))
                 with journal_lock:
                     with open(journal_path, "a", encoding="utf-8") as f:
