@@ -102,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // An LF that follows no CR is part of the header line.
                       "\n\nhead\n\r\n" + SampleFileText(kX, kY).substr(SampleFileText(kX, kY).find("\r\n") + 2),
                       // A header longer than the read buffer, its CR LF split by a refill.
-                      std::string(65535, 'h') + SampleFileText(kX, kY)));
+                      std::string(65535, 'h') + SampleFileText(kX, kY),
+                      // The last digit alone in the last read.
+                      std::string(65537 - WithoutLastLineEnd(SampleFileText(kX, kY)).size(), 'h') +
+                          WithoutLastLineEnd(SampleFileText(kX, kY))));
 
 struct FailingFile {
   const char* name;
@@ -148,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailingFile{"CrCrLf", SampleFileText(kX, kY, "\r\r\n"), kEmpty, 1, 0, 0, ""},
         FailingFile{"EmptyFile", "", kEmpty, 1, 0, 0, ""},
         FailingFile{"CtrlZAtLine30", WithLine(30, kSample, "\x1A"), kEmpty, 29, 28, 0, ""},
+        FailingFile{"CtrlZEndsMoreThanTheBufferHolds", WithLine(30, kSample, "29\x1A" + std::string(70000, ' ') + "\r\n"),
+                    kEmpty, 30, 29, 0, ""},
         FailingFile{"BadX7", WithLine(8, kSample, "7,5\r\n"),
                     "'7,5' is not a valid floating point value", 7, 6, 0, "7,5"},
         FailingFile{"BadLastY", WithoutLastLineEnd(kSample) + "x\r\n",
@@ -278,6 +283,17 @@ TEST_F(SampleReader, OnlyALockConflictRefusesTheFile) {
     if (gRefusedLocks == 0) GTEST_SKIP() << "the reader's calls to fcntl do not come through this program's";
     EXPECT_EQ(refused, failure.refused) << std::strerror(failure.error);
   }
+  ExpectNewUpTo(50, 50);
+}
+
+TEST_F(SampleReader, ReadsAFileOpenedAsStandardInput) {
+  const std::string path = directory.Write("data.txt", kSample);
+  const int input = ::dup(0);
+  ::close(0);  // the file gets descriptor 0, as when the program starts with its input closed
+  LoadFile(path);
+  CloseSampleFile(state);
+  ::dup2(input, 0);
+  ::close(input);
   ExpectNewUpTo(50, 50);
 }
 
