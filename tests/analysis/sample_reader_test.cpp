@@ -291,6 +291,7 @@ TEST_F(SampleReader, ReadsAFileOpenedAsStandardInput) {
   const int input = ::dup(0);
   ::close(0);  // the file gets descriptor 0, as when the program starts with its input closed
   LoadFile(path);
+  EXPECT_TRUE(state.DataFile.IsOpen());
   CloseSampleFile(state);
   ::dup2(input, 0);
   ::close(input);
