@@ -510,7 +510,8 @@ def main():
     parser.add_argument("--survivors-of", metavar="JOURNAL",
                         help="try again only the survivors recorded in JOURNAL, where their lines still are")
     parser.add_argument("--only", metavar="REGEX", help='only lines whose "path:line" matches')
-    parser.add_argument("--exclude", default="end_to_end", help="tests not run (regular expression)")
+    parser.add_argument("--exclude", default="end_to_end|^dist_",
+                        help="tests not run, a regular expression (default: the end-to-end and packaging ones)")
     parser.add_argument("--list", action="store_true", help="print the mutants and stop")
     args = parser.parse_args()
 
