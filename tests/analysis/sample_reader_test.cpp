@@ -293,6 +293,7 @@ TEST_F(SampleReader, ReadsAFileOpenedAsStandardInput) {
   LoadFile(path);
   EXPECT_TRUE(state.DataFile.IsOpen());
   CloseSampleFile(state);
+  EXPECT_EQ(::fcntl(0, F_GETFD), -1) << "closing releases descriptor 0";
   ::dup2(input, 0);
   ::close(input);
   ExpectNewUpTo(50, 50);
