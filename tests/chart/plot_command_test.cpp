@@ -147,6 +147,8 @@ TEST(ChartLayout, EveryPartLiesInsideTheChartAndClearOfTheOthers) {
   for (const auto& [width, height] : {std::pair{417, 457}, {800, 300}, {300, 600}}) {
     const ChartLayout layout = LayOutChart(chart, width, height, text);
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    EXPECT_EQ(layout.chart, (PixelRect{0, 0, width - 1, height - 1})) << size;
+    EXPECT_EQ(layout.legend.top, height / 10) << size << ": 10 per cent of the height";
     EXPECT_TRUE(Inside(layout.chart, layout.title)) << size;
     EXPECT_TRUE(Inside(layout.chart, layout.plot)) << size;
     const PixelRect shadowed{layout.legend.left, layout.legend.top, layout.legend.right + kLegendShadow,
@@ -180,6 +182,21 @@ TEST(ChartLayout, EveryPartLiesInsideTheChartAndClearOfTheOthers) {
     }
     EXPECT_LE(layout.plot.bottom + kTickLength + text.height, layout.chart.bottom) << size << " x labels";
   }
+}
+
+TEST(ChartLayout, WithoutALegendThePlotAreaTakesItsPlace) {
+  ChartModel chart;
+  const TextMeasure text{[](const std::string& s) { return 7 * static_cast<int>(s.size()); }, 13};
+  const int withLegend = LayOutChart(chart, 417, 457, text).plot.right;
+  chart.Series2.Active = false;
+  const ChartLayout oneSeries = LayOutChart(chart, 417, 457, text);
+  ASSERT_EQ(oneSeries.legendEntries.size(), 1u) << "an inactive series is not listed";
+  EXPECT_EQ(oneSeries.legendEntries[0].series, &chart.Series1);
+  chart.LegendVisible = false;
+  const ChartLayout none = LayOutChart(chart, 417, 457, text);
+  EXPECT_TRUE(none.legendEntries.empty());
+  EXPECT_GT(none.plot.right, withLegend);
+  EXPECT_LT(none.plot.right, 416);
 }
 
 }  // namespace
