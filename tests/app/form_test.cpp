@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 
+#include "analysis/failures.h"
 #include "app/application.h"
 #include "app/application_title.h"
 #include "app/form_placement.h"
@@ -71,6 +72,9 @@ class Form : public ::testing::Test {
     QSize size;
   };
   std::vector<Box> ClickExpectingBoxes(QWidget* button) {
+    return BoxesWhile([&] { Click(button); });
+  }
+  std::vector<Box> BoxesWhile(const std::function<void()>& action) {
     std::vector<Box> boxes;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -82,7 +86,7 @@ class Form : public ::testing::Test {
       }
     });
     watcher.start(10);
-    Click(button);
+    action();
     return boxes;
   }
 
@@ -338,6 +342,14 @@ TEST_F(Form, FailureReleasesAMouseGrab) {
   form.Memo1->grabMouse();
   ClickExpectingBoxes(form.Button1);
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(Form, ACommandShowsItsOwnFailureRatherThanPassingItOn) {
+  // Outside any event, as a command run by a keyboard shortcut or a timer is.
+  std::vector<Box> boxes;
+  EXPECT_NO_THROW(boxes = BoxesWhile([] { RunCommand([] { throw pairstat::EInOutError(2); }); }));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("File not found."));
 }
 
 TEST_F(Form, ExitClosesTheWindow) {
