@@ -1,6 +1,7 @@
 #include "chart/point_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace pairstat::chart {
@@ -49,17 +50,49 @@ void PointStore::SplitBlock(std::size_t index) {
   tail.labels = full.labels.SplitAt(half);
   full.size = half;
   Reallocate(full, half + kGrowth);
+  FindExtent(full);
+  FindExtent(tail);
   blocks_.insert(blocks_.begin() + static_cast<long>(index) + 1, std::move(tail));
+  RebuildSizeTree();
+}
+
+void PointStore::FindExtent(Block& block) {
+  const auto [low, high] = std::minmax_element(block.points.get(), block.points.get() + block.size,
+                                               [](const Point& a, const Point& b) { return a.y < b.y; });
+  block.minY = low->y;
+  block.maxY = high->y;
+}
+
+void PointStore::RebuildSizeTree() {
+  sizeTree_.resize(blocks_.size());
+  for (std::size_t i = 0; i < blocks_.size(); ++i) sizeTree_[i] = blocks_[i].size;
+  for (std::size_t i = 1; i <= sizeTree_.size(); ++i) {
+    const std::size_t parent = i + (i & -i);
+    if (parent <= sizeTree_.size()) sizeTree_[parent - 1] += sizeTree_[i - 1];
+  }
+}
+
+std::size_t PointStore::PointsBefore(std::size_t block) const {
+  std::size_t points = 0;
+  for (std::size_t i = block; i > 0; i -= i & -i) points += sizeTree_[i - 1];
+  return points;
+}
+
+void PointStore::AppendBlock() {
+  // The new, empty block's node covers the blocks just before it.
+  const std::size_t i = blocks_.size() + 1;
+  sizeTree_.push_back(PointsBefore(i - 1) - PointsBefore(i - (i & -i)));
+  blocks_.emplace_back();
 }
 
 std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::string_view label) {
-  if (blocks_.empty()) blocks_.emplace_back();
+  if (blocks_.empty()) AppendBlock();
   auto [block, offset] = size_ == 0 ? std::pair<std::size_t, std::uint32_t>{0, 0} : FindPlace(x);
 
   if (blocks_[block].size == kBlockSize) {
     if (block + 1 == blocks_.size() && offset == kBlockSize) {
       // Appending: start a new block and leave the full one full.
-      blocks_.emplace_back();
+      AppendBlock();
       ++block;
       offset = 0;
     } else {
@@ -83,17 +116,24 @@ std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::
   target.labels.Insert(offset, labelIndex, target.size);
   ++target.size;
   ++size_;
+  target.minY = std::min(target.minY, y);
+  target.maxY = std::max(target.maxY, y);
   minY_ = std::min(minY_, y);
   maxY_ = std::max(maxY_, y);
-
-  std::size_t index = offset;
-  for (std::size_t b = 0; b < block; ++b) index += blocks_[b].size;
-  return index;
+  for (std::size_t i = block + 1; i <= sizeTree_.size(); i += i & -i) ++sizeTree_[i - 1];
+  return PointsBefore(block) + offset;
 }
 
 std::pair<std::size_t, std::uint32_t> PointStore::Locate(std::size_t index) const {
+  // Down the tree: the largest run of whole blocks that ends before index.
   std::size_t block = 0;
-  while (index >= blocks_[block].size) index -= blocks_[block++].size;
+  std::size_t step = std::size_t{1} << (std::bit_width(sizeTree_.size()) - 1);
+  for (; step > 0; step >>= 1) {
+    if (block + step <= sizeTree_.size() && sizeTree_[block + step - 1] <= index) {
+      block += step;
+      index -= sizeTree_[block - 1];
+    }
+  }
   return {block, static_cast<std::uint32_t>(index)};
 }
 
@@ -125,7 +165,7 @@ std::optional<TColor> PointStore::UniformColour() const {
 }
 
 std::size_t PointStore::MemoryBytes() const {
-  std::size_t bytes = blocks_.capacity() * sizeof(Block);
+  std::size_t bytes = blocks_.capacity() * sizeof(Block) + sizeTree_.capacity() * sizeof(std::size_t);
   for (const Block& block : blocks_)
     bytes += block.capacity * sizeof(Point) + block.colours.MemoryBytes() + block.labels.MemoryBytes();
   for (const std::string& label : labels_) bytes += sizeof(std::string) + label.capacity();
