@@ -52,25 +52,31 @@ void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartStyle&
   }
 }
 
-void PaintAxes(QPainter& painter, const ChartLayout& layout, const QFontMetrics& metrics) {
+// Grid lines go only at labels strictly inside the axis' range: none on an
+// axis from a value to the same value, whose one label stands in the middle.
+bool HasGridLine(const AxisTick& tick, const AxisScale& scale) {
+  return tick.value > scale.range().minimum && tick.value < scale.range().maximum;
+}
+
+void PaintAxes(QPainter& painter, const ChartLayout& layout, const QFontMetrics& metrics, const QColor& text) {
   const PixelRect& plot = layout.plot;
   QPen grid(QColor(128, 128, 128), 1, Qt::DotLine);
   for (const AxisTick& tick : layout.xTicks) {
-    if (tick.pixel > plot.left && tick.pixel < plot.right) {
+    if (HasGridLine(tick, layout.x)) {
       painter.setPen(grid);
       painter.drawLine(tick.pixel, plot.top + 1, tick.pixel, plot.bottom - 1);
     }
-    painter.setPen(Qt::black);
+    painter.setPen(text);
     painter.drawLine(tick.pixel, plot.bottom, tick.pixel, plot.bottom + kTickLength);
     const QString label = QString::fromStdString(tick.label);
     painter.drawText(tick.pixel - metrics.horizontalAdvance(label) / 2, plot.bottom + kTickLength + 2 + metrics.ascent(), label);
   }
   for (const AxisTick& tick : layout.yTicks) {
-    if (tick.pixel > plot.top && tick.pixel < plot.bottom) {
+    if (HasGridLine(tick, layout.y)) {
       painter.setPen(grid);
       painter.drawLine(plot.left + 1, tick.pixel, plot.right - 1, tick.pixel);
     }
-    painter.setPen(Qt::black);
+    painter.setPen(text);
     painter.drawLine(plot.left - kTickLength, tick.pixel, plot.left, tick.pixel);
     const QString label = QString::fromStdString(tick.label);
     painter.drawText(plot.left - kTickLength - 2 - metrics.horizontalAdvance(label),
@@ -91,7 +97,7 @@ QFont ChartFont() {
   return font;
 }
 
-ChartStyle PictureStyle() { return {ChartFont(), QColor(239, 239, 239)}; }
+ChartStyle PictureStyle() { return {ChartFont(), QColor(239, 239, 239), Qt::black}; }
 
 QColor ToQColor(TColor colour, const ChartStyle& style) {
   if (colour == clBtnFace) return style.face;
@@ -118,7 +124,7 @@ void PaintChartFrame(QPainter& painter, const ChartModel& model, const ChartLayo
   const QString title = QString::fromStdString(model.TitleText);
   painter.drawText((layout.title.left + layout.title.right + 1 - metrics.horizontalAdvance(title)) / 2,
                    layout.title.top + metrics.ascent(), title);
-  PaintAxes(painter, layout, metrics);
+  PaintAxes(painter, layout, metrics, style.text);
 }
 
 QRect SeriesClip(const ChartLayout& layout) { return ToQRect(layout.plot).adjusted(1, 1, -1, -1); }

@@ -15,15 +15,18 @@
 
 namespace pairstat::chart {
 
+// What the chart takes from its surroundings: the font and the system
+// colours of the palette it stands in.
 struct ChartStyle {
   QFont font;
   QColor face;  // the system face colour, clBtnFace
+  QColor text;  // the axis labels and tick marks
 };
 
 // The chart's own font, DejaVu Sans at 11 pixels.
 QFont ChartFont();
 // The look of a chart drawn away from any window (pictures, tests,
-// benchmarks): the chart's font on Qt's default face colour.
+// benchmarks): the chart's font, black text on Qt's default face colour.
 ChartStyle PictureStyle();
 
 QColor ToQColor(TColor colour, const ChartStyle& style);

@@ -21,7 +21,9 @@ TChart::TChart(QWidget* parent) : QWidget(parent) {
   model.SetInvalidate([this] { update(); });
 }
 
-ChartStyle TChart::Style() const { return {font(), palette().color(QPalette::Button)}; }
+ChartStyle TChart::Style() const {
+  return {font(), palette().color(QPalette::Button), palette().color(QPalette::WindowText)};
+}
 
 ChartLayout TChart::CurrentLayout() const { return LayOutChart(model, width(), height(), MeasureWith(font())); }
 

@@ -1,13 +1,14 @@
 #include "cli/chart_picture.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "chart/chart_painter.h"
 
@@ -27,6 +28,57 @@ void Paint(QPaintDevice& device, const chart::ChartModel& chart, int width, int 
   chart::PaintChart(painter, chart, width, height, chart::PictureStyle());
 }
 
+// Qt's own notices would only clutter the tool's standard error: while
+// drawing, only fatal messages are shown. The handler before is put back.
+class QuietQt {
+ public:
+  QuietQt()
+      : previous_(qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+          if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+        })) {}
+  ~QuietQt() { qInstallMessageHandler(previous_); }
+  QuietQt(const QuietQt&) = delete;
+  QuietQt& operator=(const QuietQt&) = delete;
+
+ private:
+  QtMessageHandler previous_;
+};
+
+// Text needs a GUI application. The offscreen platform needs no display;
+// it is chosen on the application's own command line, which wins over
+// QT_QPA_PLATFORM, so the environment stays as it was.
+class OffscreenApplication {
+ public:
+  OffscreenApplication() : application_(argc_, argv_) {}
+
+ private:
+  char name_[16] = "pairstat-report";
+  char option_[10] = "-platform";
+  char platform_[10] = "offscreen";
+  char* argv_[4] = {name_, option_, platform_, nullptr};
+  int argc_ = 3;
+  QGuiApplication application_;
+};
+
+QByteArray Drawing(const chart::ChartModel& chart, PictureFormat format, int width, int height) {
+  QBuffer drawing;
+  drawing.open(QIODevice::WriteOnly);
+  if (format == PictureFormat::Png) {
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) throw std::bad_alloc();
+    Paint(image, chart, width, height);
+    if (!image.save(&drawing, "PNG")) throw std::runtime_error("cannot encode the picture as PNG");
+  } else {
+    QSvgGenerator svg;
+    svg.setOutputDevice(&drawing);
+    svg.setSize(QSize(width, height));
+    svg.setViewBox(QRect(0, 0, width, height));
+    svg.setTitle(QStringLiteral("pairstat chart"));
+    Paint(svg, chart, width, height);
+  }
+  return drawing.data();
+}
+
 }  // namespace
 
 bool PictureFormatOf(const std::string& fileName, PictureFormat& format) {
@@ -35,36 +87,11 @@ bool PictureFormatOf(const std::string& fileName, PictureFormat& format) {
   return false;
 }
 
-bool WriteChartPicture(const chart::ChartModel& chart, const std::string& fileName, PictureFormat format,
-                       int width, int height) {
-  // Text needs a GUI application; the offscreen platform needs no display.
-  // Qt's own notices would only clutter the tool's standard error.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-  });
-  static int argc = 1;
-  static char name[] = "pairstat-report";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication application(argc, argv);
-
-  const QString path = QString::fromLocal8Bit(fileName.c_str());
-  if (format == PictureFormat::Png) {
-    QImage image(width, height, QImage::Format_RGB32);
-    Paint(image, chart, width, height);
-    return image.save(path, "PNG");
-  }
-  // Drawn into memory first: the generator reports no write errors itself.
-  QBuffer drawing;
-  QSvgGenerator svg;
-  svg.setOutputDevice(&drawing);
-  svg.setSize(QSize(width, height));
-  svg.setViewBox(QRect(0, 0, width, height));
-  svg.setTitle(QStringLiteral("pairstat chart"));
-  Paint(svg, chart, width, height);
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(drawing.data()) == drawing.size() &&
-         file.flush();
+std::string DrawChartPicture(const chart::ChartModel& chart, PictureFormat format, int width, int height) {
+  const QuietQt quiet;
+  const OffscreenApplication application;
+  const QByteArray bytes = Drawing(chart, format, width, height);
+  return bytes.toStdString();
 }
 
 }  // namespace pairstat

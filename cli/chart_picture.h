@@ -1,6 +1,6 @@
 #pragma once
-// The chart drawn into a file, by the same painter as the window's: PNG or
-// SVG by the file name's extension.
+// The chart drawn into a picture, by the same painter as the window's: PNG
+// or SVG by the file name's extension.
 
 #include <string>
 
@@ -13,8 +13,9 @@ enum class PictureFormat { Png, Svg };
 // The format for a file name ending in .png or .svg (any case), or false.
 bool PictureFormatOf(const std::string& fileName, PictureFormat& format);
 
-// Returns false when the file cannot be written.
-bool WriteChartPicture(const chart::ChartModel& chart, const std::string& fileName, PictureFormat format,
-                       int width, int height);
+// The picture's bytes as they go into its file. Draws on Qt's offscreen
+// platform, with neither the environment nor Qt's message handler changed
+// afterwards. Throws std::bad_alloc when there is no memory for the image.
+std::string DrawChartPicture(const chart::ChartModel& chart, PictureFormat format, int width, int height);
 
 }  // namespace pairstat

@@ -141,6 +141,57 @@ TEST_F(ChartWidget, TitleIsBlueAndCentred) {
   EXPECT_NEAR((left + right) / 2.0, 417 / 2.0, 3);
 }
 
+// How many pixels of the plot area's inside have the grid's gray.
+int GridPixels(const QImage& picture, const PixelRect& plot) {
+  int count = 0;
+  for (int y = plot.top + 1; y < plot.bottom; ++y)
+    for (int x = plot.left + 1; x < plot.right; ++x) count += QColor(picture.pixel(x, y)) == QColor(128, 128, 128);
+  return count;
+}
+
+TEST_F(ChartWidget, GridLinesOnlyAtLabelsStrictlyInsideTheRange) {
+  // At start both axes run from 0 to 0: one label each, no grid line.
+  EXPECT_EQ(Layout().xTicks.size(), 1u);
+  EXPECT_EQ(Layout().yTicks.size(), 1u);
+  EXPECT_EQ(GridPixels(Picture(), Layout().plot), 0);
+  // A plot before any load: x runs from -100 to 100, y stays at 0.
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  const ChartLayout layout = Layout();
+  const QImage picture = Picture();
+  // Every gray pixel lies on a vertical line at a label inside -100..100;
+  // the left axis, still 0 to 0, has none.
+  int onColumns = 0, columns = 0;
+  for (const AxisTick& tick : layout.xTicks) {
+    if (tick.value <= layout.x.range().minimum || tick.value >= layout.x.range().maximum) continue;
+    int inColumn = 0;
+    for (int y = layout.plot.top + 1; y < layout.plot.bottom; ++y)
+      inColumn += IsColour(picture.pixel(tick.pixel, y), QColor(128, 128, 128));
+    EXPECT_GT(inColumn, 20) << "a dotted line at " << tick.label;
+    onColumns += inColumn;
+    ++columns;
+  }
+  EXPECT_GE(columns, 3);
+  EXPECT_EQ(GridPixels(picture, layout.plot), onColumns);
+}
+
+TEST_F(ChartWidget, FaceLabelsAndTicksFollowThePaletteFixedColoursStay) {
+  QPalette dark = chart.palette();
+  dark.setColor(QPalette::Button, QColor(53, 53, 53));
+  dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+  chart.setPalette(dark);
+  const QImage picture = Picture();
+  const ChartLayout layout = Layout();
+  EXPECT_TRUE(IsColour(picture.pixel(2, layout.plot.top + 5), QColor(53, 53, 53))) << "the face";
+  const AxisTick& tick = layout.xTicks.front();
+  EXPECT_TRUE(IsColour(picture.pixel(tick.pixel, layout.plot.bottom + 2), QColor(240, 240, 240))) << "a tick mark";
+  bool labelInText = false;
+  for (int y = layout.plot.bottom + kTickLength; y < layout.plot.bottom + kTickLength + 16; ++y)
+    for (int x = tick.pixel - 5; x <= tick.pixel + 5; ++x) labelInText |= IsColour(picture.pixel(x, y), QColor(240, 240, 240));
+  EXPECT_TRUE(labelInText) << "the label";
+  EXPECT_TRUE(IsColour(picture.pixel(layout.plot.left, layout.plot.top + 10), Qt::black)) << "the frame stays black";
+  EXPECT_TRUE(IsColour(picture.pixel(layout.legend.left + 2, layout.legend.top + 2), Qt::white)) << "the legend stays white";
+}
+
 TEST_F(ChartWidget, AddingPointsOnlySchedulesARepaint) {
   QApplication::processEvents();
   int paints = 0;

@@ -139,7 +139,7 @@ TEST_F(ReportTool, PlotWritesTheChartAsPngOrSvg) {
 TEST_F(ReportTool, PlotThatCannotBeWrittenOrDrawnFails) {
   ProgramResult result = Run({"--plot", "missing/chart.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.errors, "pairstat-report: cannot write missing/chart.png\n");
+  EXPECT_EQ(result.errors, "pairstat-report: cannot write missing/chart.png: No such file or directory\n");
   // A sample value beyond the double range cannot be plotted.
   directory.Write("data.txt", WithLine(kExample, 2, "1e400"));
   result = Run({"--plot", "chart.png"});
@@ -158,17 +158,148 @@ TEST_P(BadUsage, ExitsWithTwoAndTheUsageLine) {
   EXPECT_NE(result.errors.find("usage: pairstat-report [--decimal-mark C]"), std::string::npos);
 }
 
+using Arguments = std::vector<std::string>;
 INSTANTIATE_TEST_SUITE_P(Arguments, BadUsage,
-                         ::testing::Values(std::vector<std::string>{"--decimal-mark"},
-                                           std::vector<std::string>{"--decimal-mark", "ab"},
-                                           std::vector<std::string>{"--decimal-mark", ""},
-                                           std::vector<std::string>{"--plot-everything"},
-                                           std::vector<std::string>{"a.txt", "b.txt"},
-                                           std::vector<std::string>{"--plot"},
-                                           std::vector<std::string>{"--plot", "chart.jpg"},
-                                           std::vector<std::string>{"--plot", "c.png", "--size", "417"},
-                                           std::vector<std::string>{"--plot", "c.png", "--size", "10x10"},
-                                           std::vector<std::string>{"--plot", "c.png", "--size", "400x300x"}));
+                         ::testing::Values(Arguments{"--decimal-mark"},
+                                           Arguments{"--decimal-mark", "ab"},
+                                           Arguments{"--decimal-mark", ""},
+                                           // Marks that cannot be told from a number's own characters,
+                                           // or are no printable ASCII character.
+                                           Arguments{"--decimal-mark", "5"}, Arguments{"--decimal-mark", "-"},
+                                           Arguments{"--decimal-mark", "+"}, Arguments{"--decimal-mark", "E"},
+                                           Arguments{"--decimal-mark", "e"}, Arguments{"--decimal-mark", " "},
+                                           Arguments{"--decimal-mark", "\t"}, Arguments{"--decimal-mark", "\x7F"},
+                                           Arguments{"--decimal-mark", "\xE9"},
+                                           Arguments{"--plot-everything"},
+                                           Arguments{"a.txt", "b.txt"},
+                                           Arguments{"--", "a.txt", "b.txt"},
+                                           Arguments{"--plot"},
+                                           Arguments{"--plot", "chart.jpg"},
+                                           Arguments{"--plot", "c.png", "--size", "417"},
+                                           Arguments{"--plot", "c.png", "--size", "10x10"},
+                                           Arguments{"--plot", "c.png", "--size", "400x300x"},
+                                           // Sides outside 50..10000, and sides that overflow an int.
+                                           Arguments{"--plot", "c.png", "--size", "49x100"},
+                                           Arguments{"--plot", "c.png", "--size", "100x10001"},
+                                           Arguments{"--plot", "c.png", "--size", "4294967346x100"},
+                                           Arguments{"--plot", "c.png", "--size", "100x99999999999999999999"},
+                                           Arguments{"--plot", "c.png", "--size", "-100x100"},
+                                           Arguments{"--plot", "c.png", "--size", "+100x100"},
+                                           Arguments{"--plot", "c.png", "--size", " 100x100"},
+                                           Arguments{"--plot", "c.png", "--size", "100x 100"},
+                                           Arguments{"--plot", "c.png", "--size"}));
+
+TEST_F(ReportTool, DoubleDashEndsTheOptions) {
+  directory.Write("--help", kExample);
+  const ProgramResult result = Run({"--", "--help"});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, kGolden);
+}
+
+// The tool run by a shell with its standard output redirected as given
+// ("> /dev/full", ">&-").
+ProgramResult RunRedirected(const std::string& directory, const std::string& redirection,
+                            const std::vector<std::string>& arguments) {
+  std::vector<std::string> words = {"-c", "exec \"$0\" \"$@\" " + redirection, PAIRSTAT_REPORT_TOOL};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return RunProgram("/bin/sh", words, directory, {{"LC_ALL", "C"}});
+}
+
+TEST_F(ReportTool, OutputThatCannotBeWrittenIsAFailure) {
+  struct Case {
+    const char* redirection;
+    Arguments arguments;
+    const char* errors;
+  };
+  const std::string example = PAIRSTAT_EXAMPLES_DIR "/data.txt";
+  for (const Case& c : {
+           Case{">/dev/full", {example}, "pairstat-report: cannot write the report: No space left on device\n"},
+           Case{">&-", {example}, "pairstat-report: cannot write the report: Bad file descriptor\n"},
+           Case{">/dev/full", {"--help"}, "pairstat-report: cannot write the report: No space left on device\n"},
+           Case{">/dev/full", {"--version"}, "pairstat-report: cannot write the report: No space left on device\n"},
+           // The closed standard output is not taken over by the picture's file.
+           Case{">&-", {"--plot", "chart.png", example}, "pairstat-report: cannot write the report: Bad file descriptor\n"},
+       }) {
+    const ProgramResult result = RunRedirected(directory.path().string(), c.redirection, c.arguments);
+    EXPECT_EQ(result.exitCode, 1) << c.redirection << " " << c.arguments[0];
+    EXPECT_EQ(result.errors, c.errors) << c.redirection << " " << c.arguments[0];
+  }
+  EXPECT_EQ(PngSize(ReadFile(directory.path() / "chart.png")), std::make_pair(417, 457));
+}
+
+TEST_F(ReportTool, PictureThatCannotBeWrittenIsAFailure) {
+  std::filesystem::create_symlink("/dev/full", directory.path() / "full.png");
+  std::filesystem::create_symlink("/dev/full", directory.path() / "full.svg");
+  for (const char* name : {"full.png", "full.svg"}) {
+    const ProgramResult result = Run({"--plot", name, PAIRSTAT_EXAMPLES_DIR "/data.txt"});
+    EXPECT_EQ(result.exitCode, 1) << name;
+    EXPECT_EQ(result.output, kGolden) << name;
+    EXPECT_EQ(result.errors, "pairstat-report: cannot write " + std::string(name) + ": No space left on device\n");
+  }
+}
+
+// Runs a shell script in a private mount namespace, with disk/ in the
+// directory a file system of one page that is already full. Skips the
+// test where such a namespace cannot be made.
+ProgramResult RunOnFullDisk(const TemporaryDirectory& directory, const std::string& script) {
+  std::filesystem::create_directory(directory.path() / "disk");
+  const std::string setUp =
+      "mount -t tmpfs -o size=4k pairstat-full disk 2>/dev/null || exit 77; "
+      "cat /dev/zero >disk/fill 2>/dev/null; ";
+  return RunProgram("/usr/bin/unshare", {"--user", "--map-root-user", "--mount", "/bin/sh", "-c", setUp + script,
+                                         PAIRSTAT_REPORT_TOOL, PAIRSTAT_EXAMPLES_DIR "/data.txt"},
+                    directory.path().string(), {{"LC_ALL", "C"}});
+}
+
+TEST_F(ReportTool, AFullDiskIsAFailure) {
+  ProgramResult result = RunOnFullDisk(directory, "\"$0\" \"$1\" >disk/report");
+  if (result.exitCode == 77 || !std::filesystem::exists("/usr/bin/unshare"))
+    GTEST_SKIP() << "no private mount namespace here";
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.errors, "pairstat-report: cannot write the report: No space left on device\n");
+
+  // A picture only partly written is removed.
+  result = RunOnFullDisk(directory, "\"$0\" --plot disk/chart.png \"$1\"; s=$?; test -e disk/chart.png && exit 99; exit $s");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, kGolden);
+  EXPECT_EQ(result.errors, "pairstat-report: cannot write disk/chart.png: No space left on device\n");
+}
+
+TEST_F(ReportTool, RunningOutOfMemoryIsAFailure) {
+#ifdef PAIRSTAT_SANITIZED
+  // The sanitizer ignores the system's limits, and its own allocator ends
+  // the program from operator new instead of throwing std::bad_alloc.
+  GTEST_SKIP() << "operator new does not throw under AddressSanitizer";
+#endif
+  // A line of 100 MB cannot be held in 50 MB.
+  directory.Write("data.txt", "x\r\n" + std::string(100'000'000, '1') + "\r\n");
+  const ProgramResult result = RunProgram("/usr/bin/prlimit", {"--data=50000000", PAIRSTAT_REPORT_TOOL},
+                                          directory.path().string(), {{"LC_ALL", "C"}});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors, "pairstat-report: out of memory\n");
+}
+
+TEST_F(ReportTool, PictureNamesAreTakenByteForByte) {
+  // Not UTF-8, and not to be read in the locale's encoding either.
+  const std::string name = "chart\xE9.png";
+  for (const char* locale : {"C", "C.UTF-8"}) {
+    std::filesystem::remove(directory.path() / name);
+    const ProgramResult result = RunProgram(PAIRSTAT_REPORT_TOOL, {"--plot", name, PAIRSTAT_EXAMPLES_DIR "/data.txt"},
+                                            directory.path().string(), {{"LC_ALL", locale}});
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(PngSize(ReadFile(directory.path() / name)), std::make_pair(417, 457)) << locale;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 1) << locale;
+  }
+}
+
+TEST_F(ReportTool, PlotDrawsOffscreenWhateverPlatformTheEnvironmentNames) {
+  const ProgramResult result = Run({"--plot", "chart.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"},
+                                   {{"LC_ALL", "C"}, {"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(PngSize(ReadFile(directory.path() / "chart.png")), std::make_pair(417, 457));
+}
 
 TEST_F(ReportTool, HelpExplainsAndSucceeds) {
   const ProgramResult result = Run({"--help"});
