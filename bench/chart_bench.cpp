@@ -174,7 +174,6 @@ class CustomPlot : public Peer {
     plot_.rescaleAxes();
     plot_.show();
     QCoreApplication::processEvents();
-    Repaint();
   }
   // A press's points in one call per graph, which merges them in.
   void Add(const PressPoints& press) override {
@@ -248,7 +247,8 @@ class QtCharts : public Peer {
     view_->show();
     FitAxes();
     QCoreApplication::processEvents();  // the layout requests
-    Repaint();  // the warm-up render: the first one lays out the scene's items
+    // The first render, a warm-up that lays out the scene's items, comes
+    // from PeerOf.
   }
   void Add(const PressPoints& press) override {
     Merge(scatter_, press.sample);
@@ -306,9 +306,10 @@ class QtCharts : public Peer {
   std::unique_ptr<QChartView> view_;
 };
 
-// The scene of one size with all three peers on it; made once per size.
+// The scene of one size; each peer is set up on it when first asked for.
 struct Scene {
   long size = 0;
+  long added = 0;  // by presses since it was made
   std::unique_ptr<TChart> chart;
   std::unique_ptr<Peer> ours, customPlot, qtCharts;
   Session session;
@@ -316,11 +317,12 @@ struct Scene {
 
 std::unique_ptr<Scene> scene;
 
-Scene& SceneOf(long size) {
+// The scene of size points; made again when asked for a fresh one.
+Scene& SceneOf(long size, bool fresh = false) {
   // The widgets go before the application object does.
   static const bool cleanUp = (qAddPostRoutine([] { scene.reset(); }), true);
   (void)cleanUp;
-  if (scene && scene->size == size) return *scene;
+  if (scene && scene->size == size && !fresh) return *scene;
   scene.reset();
   scene = std::make_unique<Scene>();
   scene->size = size;
@@ -329,11 +331,21 @@ Scene& SceneOf(long size) {
   for (long added = 0; added < size; added += 251) scene->session.Press(scene->chart->Series1, scene->chart->Series2);
   scene->chart->show();
   QCoreApplication::processEvents();
-  scene->ours = std::make_unique<OurChart>(*scene->chart);
-  scene->customPlot = std::make_unique<CustomPlot>(scene->chart->Series1, scene->chart->Series2);
-  if (size <= kLargestQtChartsScene)
-    scene->qtCharts = std::make_unique<QtCharts>(scene->chart->Series1, scene->chart->Series2);
   return *scene;
+}
+
+using PeerOfScene = std::unique_ptr<Peer> Scene::*;
+
+// The peer on the scene, set up on its points and painted once before any
+// paint of it is timed.
+Peer& PeerOf(Scene& scene, PeerOfScene which) {
+  std::unique_ptr<Peer>& peer = scene.*which;
+  if (peer) return *peer;
+  if (which == &Scene::ours) peer = std::make_unique<OurChart>(*scene.chart);
+  else if (which == &Scene::customPlot) peer = std::make_unique<CustomPlot>(scene.chart->Series1, scene.chart->Series2);
+  else peer = std::make_unique<QtCharts>(scene.chart->Series1, scene.chart->Series2);
+  peer->Repaint();
+  return *peer;
 }
 
 // The pixels of pure red and pure blue, the colours of the points only.
@@ -371,24 +383,29 @@ void TimeEach(benchmark::State& state, const std::function<void()>& setup, const
 
 enum class Operation { Redraw, Press, Zoom, Scroll, Restore };
 
-using PeerOfScene = std::unique_ptr<Peer> Scene::*;
-
 void RunOperation(benchmark::State& state, const std::string& name, long size, PeerOfScene which,
                   Operation operation) {
-  Scene& scene = SceneOf(size);
-  Peer& peer = *(scene.*which);
+  Peer& peer = PeerOf(SceneOf(size), which);
   const auto nothing = [] {};
   switch (operation) {
     case Operation::Redraw:
       TimeEach(state, nothing, [&] { peer.Repaint(); });
       break;
     case Operation::Press: {
+      // Presses grow the scene: it is made again before it grows by more
+      // than a hundredth, so a press at 10^3 points stays one at 10^3.
       PressPoints press;
-      TimeEach(state, [&] { press = scene.session.NextPress(); }, [&] {
-        peer.Add(press);
-        peer.Repaint();
+      Peer* pressed = &peer;
+      TimeEach(state, [&] {
+        if (100 * (SceneOf(size).added + 251) > size) pressed = &PeerOf(SceneOf(size, true), which);
+        press = SceneOf(size).session.NextPress();
+        SceneOf(size).added += 251;
+      }, [&] {
+        pressed->Add(press);
+        pressed->Repaint();
       });
-      break;
+      CountPoints(state, *pressed, name, true);
+      return;
     }
     case Operation::Zoom:
       TimeEach(state, [&] { peer.Restore(); }, [&] {
@@ -436,11 +453,12 @@ void BuildOurs(benchmark::State& state, long size) {
 void RegisterAll() {
   const std::pair<const char*, PeerOfScene> peers[] = {
       {"ours", &Scene::ours}, {"qcustomplot", &Scene::customPlot}, {"qtcharts", &Scene::qtCharts}};
+  // Presses last: they change the scene.
   const std::pair<const char*, Operation> operations[] = {{"redraw", Operation::Redraw},
-                                                          {"press", Operation::Press},
                                                           {"zoom", Operation::Zoom},
                                                           {"scroll", Operation::Scroll},
-                                                          {"restore", Operation::Restore}};
+                                                          {"restore", Operation::Restore},
+                                                          {"press", Operation::Press}};
   for (const long size : kSizes) {
     benchmark::RegisterBenchmark(("build/ours/" + std::to_string(size)).c_str(), BuildOurs, size)
         ->Iterations(1)

@@ -79,15 +79,18 @@ std::vector<AxisTick> AxisTicks(const AxisScale& scale, const LabelFormat& forma
       const double first = std::ceil(range.minimum / step);
       const double last = std::floor(range.maximum / step);
       if (last - first + 1 > kMostTicks) continue;
+      // The step fits when every label's extent and the gap fit between two
+      // ticks; the first label that does not ends the attempt.
+      const double spacing = step / span * pixels;
       std::vector<AxisTick> ticks;
-      int widest = 0;
-      for (double k = first; k <= last; ++k) {
+      bool fits = spacing >= gap;
+      for (double k = first; fits && k <= last; ++k) {
         const double value = k * step;
         if (value < range.minimum || value > range.maximum) continue;  // k·step rounded past an end
         ticks.push_back({value, scale.ToPixel(value), FormatAxisValue(value, format)});
-        widest = std::max(widest, labelExtent(ticks.back().label));
+        fits = spacing >= labelExtent(ticks.back().label) + gap;
       }
-      if (step / span * pixels >= widest + gap) return ticks;
+      if (fits) return ticks;
     }
   }
   return {};

@@ -48,11 +48,14 @@ class PointStore {
   TColor ColourAt(std::size_t index) const;
   std::string LabelAt(std::size_t index) const;  // "" for no label
   // Smallest and largest x: the first and the last point (size() > 0).
-  double MinX() const { return blocks_.front().points[0].x; }
-  double MaxX() const { return blocks_.back().points[blocks_.back().size - 1].x; }
+  double MinX() const { return blocks_.front()->points[0].x; }
+  double MaxX() const { return lastX_.back(); }
   double MinY() const { return minY_; }
   // The colour of every point when all have the same one.
-  std::optional<TColor> UniformColour() const;
+  std::optional<TColor> UniformColour() const {
+    if (size_ == 0 || mixedColours_) return std::nullopt;
+    return firstColour_;
+  }
   double MaxY() const { return maxY_; }
   std::size_t MemoryBytes() const;
 
@@ -97,12 +100,18 @@ class PointStore {
   void RebuildSizeTree();
   void AppendBlock();
 
-  std::vector<Block> blocks_;
+  std::vector<std::unique_ptr<Block>> blocks_;
+  // The last x of each block, side by side for the search of a new point's
+  // place.
+  std::vector<double> lastX_;
   // A Fenwick tree of the blocks' sizes: sizeTree_[i - 1] holds the sum of
   // the sizes of blocks i - (i & -i) to i - 1.
   std::vector<std::size_t> sizeTree_;
   std::vector<std::string> labels_;
   std::size_t size_ = 0;
+  // Points are never removed: once two colours are stored, they stay mixed.
+  TColor firstColour_ = 0;
+  bool mixedColours_ = false;
   double minY_ = std::numeric_limits<double>::infinity();
   double maxY_ = -std::numeric_limits<double>::infinity();
 };
@@ -113,12 +122,11 @@ std::size_t PointStore::FirstIndexWhere(Reached reached) const {
   std::size_t low = 0, high = blocks_.size();
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
-    const Block& block = blocks_[middle];
-    if (reached(block.points[block.size - 1].x)) high = middle;
+    if (reached(lastX_[middle])) high = middle;
     else low = middle + 1;
   }
   if (low == blocks_.size()) return size_;
-  const Block& block = blocks_[low];
+  const Block& block = *blocks_[low];
   std::uint32_t first = 0, last = block.size - 1;
   while (first < last) {
     const std::uint32_t middle = first + (last - first) / 2;
@@ -134,7 +142,7 @@ void PointStore::ForEachRun(std::size_t first, std::size_t last, Visit visit) co
   auto [b, offset] = Locate(first);
   std::size_t left = last - first;
   for (; left > 0; ++b, offset = 0) {
-    const Block& block = blocks_[b];
+    const Block& block = *blocks_[b];
     const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::size_t>(block.size, offset + left));
     const auto& runs = block.colours.runs();
     const bool whole = offset == 0 && end == block.size && runs.size() == 1;
