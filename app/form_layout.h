@@ -1,9 +1,8 @@
 #pragma once
 // The stored layout of the main window: its caption, place and outer size,
-// and each control's place and size in the client area, in tab order.
+// and each control's place and size in the client area.
 
 #include <QRect>
-#include <array>
 
 struct StoredControl {
   const char* name;
@@ -16,10 +15,9 @@ inline constexpr QPoint kFormPosition{63, 158};
 inline constexpr QSize kFormOuterSize{941, 516};
 inline constexpr int kFormFontPixels = 11;
 
-inline constexpr std::array<StoredControl, 5> kStoredControls = {{
-    {"Button1", QRect(16, 16, 161, 33), "Открыть файл и выборкой"},
-    {"Memo1", QRect(16, 64, 481, 409), ""},
-    {"Button2", QRect(344, 16, 153, 33), "Выход"},
-    {"Chart1", QRect(504, 16, 417, 457), ""},
-    {"Button3", QRect(184, 16, 153, 33), "График"},
-}};
+// In tab order.
+inline constexpr StoredControl kButton1{"Button1", QRect(16, 16, 161, 33), "Открыть файл и выборкой"};
+inline constexpr StoredControl kMemo1{"Memo1", QRect(16, 64, 481, 409), ""};
+inline constexpr StoredControl kButton2{"Button2", QRect(344, 16, 153, 33), "Выход"};
+inline constexpr StoredControl kChart1{"Chart1", QRect(504, 16, 417, 457), ""};
+inline constexpr StoredControl kButton3{"Button3", QRect(184, 16, 153, 33), "График"};

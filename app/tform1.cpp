@@ -5,11 +5,16 @@
 #include <QVBoxLayout>
 #include <clocale>
 
-#include "app/application.h"
+#include <QAccessibleWidget>
+#include <QScreen>
+
 #include "analysis/decimal_mark.h"
-#include "app/form_layout.h"
-#include "app/form_scaling.h"
 #include "analysis/load_command.h"
+#include "app/application.h"
+#include "app/form_layout.h"
+#include "app/form_placement.h"
+#include "app/form_scaling.h"
+#include "app/frame_extents.h"
 #include "chart/plot_command.h"
 
 namespace {
@@ -23,22 +28,27 @@ QFont FormFont(int logicalDpi) {
   return font;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* caption) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setAutoDefault(false);
-  button->setDefault(false);
-  return button;
+TButton* MakeButton(QWidget* parent, const StoredControl& stored) {
+  return new TButton(QString::fromUtf8(stored.caption), parent);
+}
+
+// Screen readers see the main window as a frame.
+QAccessibleInterface* AccessibleForm(const QString&, QObject* object) {
+  auto* form = dynamic_cast<TForm1*>(object);
+  return form != nullptr ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
 }  // namespace
 
 TForm1::TForm1() {
+  [[maybe_unused]] static const bool accessible = [] {
+    QAccessible::installFactory(AccessibleForm);
+    return true;
+  }();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kFormCaption));
   setFont(FormFont(logicalDpiY()));
-  QPalette face = palette();
-  face.setColor(QPalette::Window, face.color(QPalette::Button));
-  setPalette(face);
+  TakeFaceColourFromPalette();
 
   clientArea = new QScrollArea(this);
   clientArea->setFrameShape(QFrame::NoFrame);
@@ -50,11 +60,15 @@ TForm1::TForm1() {
 
   client = new QWidget;
   client->setObjectName(QStringLiteral("client"));
-  Button1 = MakeButton(client, kStoredControls[0].caption);
+  Button1 = MakeButton(client, kButton1);
   Memo1 = new TMemo(client);
-  Button2 = MakeButton(client, kStoredControls[2].caption);
+  Memo1->setAccessibleName(QString::fromUtf8("Отчёт"));
+  Memo1->setAccessibleDescription(
+      QString::fromUtf8("Исходная выборка, средние, коэффициент корреляции и уравнение линии регрессии"));
+  Button2 = MakeButton(client, kButton2);
   Chart1 = new TChart(client);
-  Button3 = MakeButton(client, kStoredControls[4].caption);
+  Chart1->setAccessibleName(QString::fromUtf8("Выборка и линия регрессии"));
+  Button3 = MakeButton(client, kButton3);
   PlaceControls();
   clientArea->setWidget(client);
 
@@ -63,23 +77,41 @@ TForm1::TForm1() {
   connect(Button3, &QPushButton::clicked, this, [this] { RunCommand([this] { Button3Click(); }); });
 
   TakeNumberMarksFromLocale();
-  move(kFormPosition);
-  resize(kFormOuterSize);
+  // The stored place, or where the window fits the screen. Moved before the
+  // native window exists, the position is the frame's.
+  const QScreen* on = QGuiApplication::screenAt(kFormPosition);
+  outer_ = FitIntoArea(QRect(kFormPosition, kFormOuterSize),
+                       (on != nullptr ? on : QGuiApplication::primaryScreen())->availableGeometry());
+  move(outer_.topLeft());
+  resize(outer_.size());
 }
 
 void TForm1::PlaceControls() {
-  QWidget* const controls[] = {Button1, Memo1, Button2, Chart1, Button3};
+  struct Control {
+    QWidget* widget;
+    const StoredControl& stored;
+  };
+  const Control inTabOrder[] = {
+      {Button1, kButton1}, {Memo1, kMemo1}, {Button2, kButton2}, {Chart1, kChart1}, {Button3, kButton3}};
   const int measured = QFontMetrics(font()).height();
   QRect extent;
-  for (std::size_t i = 0; i < kStoredControls.size(); ++i) {
-    controls[i]->setObjectName(QString::fromLatin1(kStoredControls[i].name));
-    controls[i]->setGeometry(ScaledForTextHeight(kStoredControls[i].geometry, measured));
-    extent |= controls[i]->geometry();
+  QWidget* previous = nullptr;
+  for (const Control& control : inTabOrder) {
+    control.widget->setObjectName(QString::fromLatin1(control.stored.name));
+    control.widget->setGeometry(ScaledForTextHeight(control.stored.geometry, measured));
+    extent |= control.widget->geometry();
+    if (previous != nullptr) setTabOrder(previous, control.widget);
+    previous = control.widget;
   }
   // The scroll range reaches the controls' far edges, as the form's own
   // scroll bars would.
   client->setMinimumSize(extent.right() + 1, extent.bottom() + 1);
-  for (std::size_t i = 0; i + 1 < kStoredControls.size(); ++i) setTabOrder(controls[i], controls[i + 1]);
+}
+
+void TForm1::TakeFaceColourFromPalette() {
+  QPalette face = palette();
+  face.setColor(QPalette::Window, face.color(QPalette::Button));
+  setPalette(face);
 }
 
 void TForm1::TakeNumberMarksFromLocale() {
@@ -105,15 +137,32 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 bool TForm1::event(QEvent* event) {
-  // The stored size includes the frame that a window manager adds; it is
-  // known only once the window is mapped.
-  if (event->type() == QEvent::Show || event->type() == QEvent::Move) KeepStoredOuterSize();
+  // The stored size includes the frame that a window manager adds. The
+  // first Show comes before the window is mapped.
+  if (event->type() == QEvent::Show && fitBeforeMapping_) FitFrameBeforeMapping();
+  if (event->type() == QEvent::Show || event->type() == QEvent::Move) KeepOuterSize();
+  // The desktop's theme changed: the form's face follows the new palette.
+  if (event->type() == QEvent::ApplicationPaletteChange) {
+    const bool handled = QWidget::event(event);
+    TakeFaceColourFromPalette();
+    return handled;
+  }
   return QWidget::event(event);
 }
 
-void TForm1::KeepStoredOuterSize() {
+void TForm1::FitFrameBeforeMapping() {
+  fitBeforeMapping_ = false;
+  if (isMaximized() || isMinimized()) return;
+  // The client area inside the frame, placed as the frame's inside.
+  if (const std::optional<QMargins> frame = RequestFrameExtents(*this)) {
+    setGeometry(outer_.marginsRemoved(*frame));
+    frameFitted_ = true;
+  }
+}
+
+void TForm1::KeepOuterSize() {
   const QSize frame = frameGeometry().size() - geometry().size();
-  if (frameFitted_ || frame.isEmpty() || isMaximized() || isMinimized()) return;
+  if (fitBeforeMapping_ || frameFitted_ || frame.isNull() || isMaximized() || isMinimized()) return;
   frameFitted_ = true;
-  resize(kFormOuterSize - frame);
+  resize(outer_.size() - frame);
 }

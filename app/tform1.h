@@ -3,13 +3,13 @@
 // on the left, the chart on the right, at the places the layout stores.
 // The window owns the program-wide state that every command works on.
 
-#include <QPushButton>
 #include <QScrollArea>
 #include <QWidget>
 
 #include "analysis/program_state.h"
-#include "chart/tchart.h"
+#include "app/tbutton.h"
 #include "app/tmemo.h"
+#include "chart/tchart.h"
 
 class TForm1 : public QWidget {
  public:
@@ -24,11 +24,11 @@ class TForm1 : public QWidget {
 
   QScrollArea* clientArea;  // scrolls the controls when the window is too small
   QWidget* client;
-  QPushButton* Button1;
+  TButton* Button1;
   TMemo* Memo1;
-  QPushButton* Button2;
+  TButton* Button2;
   TChart* Chart1;
-  QPushButton* Button3;
+  TButton* Button3;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -36,9 +36,17 @@ class TForm1 : public QWidget {
 
  private:
   void PlaceControls();
+  // The form's colour is the system's face colour of buttons.
+  void TakeFaceColourFromPalette();
   // The decimal mark of the report and both marks of the chart's labels.
   void TakeNumberMarksFromLocale();
-  void KeepStoredOuterSize();
+  // Before the window is first mapped: the size inside the frame, where the
+  // window manager tells the frame ahead.
+  void FitFrameBeforeMapping();
+  // Once mapped: at most one correction, where the frame was not known.
+  void KeepOuterSize();
 
+  QRect outer_;  // the frame's place and size on the screen
+  bool fitBeforeMapping_ = true;
   bool frameFitted_ = false;
 };

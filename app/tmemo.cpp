@@ -12,9 +12,6 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   setBackgroundVisible(false);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Base, Qt::white);
-  setPalette(colours);
 }
 
 void TMemo::insertFromMimeData(const QMimeData* source) {

@@ -1,12 +1,19 @@
 #pragma once
 // The chart control: paints its model and turns mouse drags into zoom and
-// scroll. Adding points only marks it for repainting.
+// scroll. Adding points only marks it for repainting. A right click that
+// does not move opens its context menu, which copies the chart as a
+// picture.
 
+#include <QImage>
+#include <QPoint>
 #include <QWidget>
+#include <optional>
 
 #include "chart/chart_layout.h"
 #include "chart/chart_model.h"
 #include "chart/chart_painter.h"
+
+class QMenu;
 
 class TChart : public QWidget {
  public:
@@ -19,6 +26,13 @@ class TChart : public QWidget {
   pairstat::chart::ChartLayout CurrentLayout() const;
   pairstat::chart::ChartStyle Style() const;
 
+  // The chart at its size in the window and the screen's pixel density,
+  // drawn as pairstat-report draws its pictures.
+  QImage Picture() const;
+  void CopyPictureToClipboard() const;
+  // What the chart shows, in words: points per series, the axis ranges.
+  QString Description() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -27,6 +41,10 @@ class TChart : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  void ShowContextMenu(const QPoint& globalPosition);
+
+  std::optional<QPoint> rightPressedAt_;  // until the mouse moves
+  QMenu* contextMenu_ = nullptr;          // made on first use
   pairstat::chart::TextMeasure measure_;
   pairstat::chart::FramePicture frame_;
   // A repaint is scheduled and has not happened yet: more points need no

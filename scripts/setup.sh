@@ -11,13 +11,14 @@ purpose=${1:-build}
 
 build=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev
-  fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev libxcb1-dev librsvg2-bin
+  qt6-translations-l10n fonts-dejavu-core
 )
 test=(
   clang libclang-rt-dev
   libgtest-dev libgmock-dev libmpfr-dev
   xvfb xauth x11-utils xdotool xclip imagemagick openbox locales
+  qt6-gtk-platformtheme weston qt6-wayland at-spi2-core dbus python3-pyatspi
   man-db dpkg-dev file lintian appstream desktop-file-utils
 )
 bench=(libbenchmark-dev qt6-charts-dev libqt6opengl6-dev libqcustomplot-dev libxcb1-dev)

@@ -1,6 +1,9 @@
 #include "app/tform1.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QMenu>
+#include <QTranslator>
 #include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
@@ -8,16 +11,20 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <cxxabi.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <typeinfo>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "app/application.h"
 #include "app/application_title.h"
+#include "app/form_placement.h"
 #include "app/form_scaling.h"
+#include "app/qt_translations.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {
@@ -101,11 +108,11 @@ TEST_F(Form, ControlsMatchTheStoredLayoutInTabOrder) {
     const char* caption;
   };
   const Expected table[] = {
-      {form.Button1, "Button1", "QPushButton", {16, 16, 161, 33}, "Открыть файл и выборкой"},
+      {form.Button1, "Button1", "TButton", {16, 16, 161, 33}, "Открыть файл и выборкой"},
       {form.Memo1, "Memo1", "TMemo", {16, 64, 481, 409}, ""},
-      {form.Button2, "Button2", "QPushButton", {344, 16, 153, 33}, "Выход"},
+      {form.Button2, "Button2", "TButton", {344, 16, 153, 33}, "Выход"},
       {form.Chart1, "Chart1", "TChart", {504, 16, 417, 457}, ""},
-      {form.Button3, "Button3", "QPushButton", {184, 16, 153, 33}, "График"},
+      {form.Button3, "Button3", "TButton", {184, 16, 153, 33}, "График"},
   };
   ASSERT_EQ(QFontMetrics(form.font()).height(), kRecordedTextHeight) << "the test font must measure 13";
   for (const Expected& control : table) {
@@ -136,7 +143,6 @@ TEST_F(Form, MemoKeepsTheTextBoxDefaults) {
   EXPECT_EQ(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   EXPECT_TRUE(memo.tabChangesFocus());
   EXPECT_EQ(memo.maximumBlockCount(), 0);
-  EXPECT_EQ(memo.palette().color(QPalette::Base), QColor(Qt::white));
   // Enter breaks the line; Tab moves the focus on.
   form.Memo1->setFocus();
   QTest::keyClicks(form.Memo1, "ab");
@@ -145,6 +151,66 @@ TEST_F(Form, MemoKeepsTheTextBoxDefaults) {
   EXPECT_EQ(memo.toPlainText(), QStringLiteral("ab\nc"));
   QTest::keyClick(form.Memo1, Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), form.Button2);
+}
+
+TEST_F(Form, SystemColoursFollowThePaletteAndChangeWithIt) {
+  const QPalette saved = QApplication::palette();
+  QPalette dark = saved;
+  dark.setColor(QPalette::Button, QColor(50, 50, 50));
+  dark.setColor(QPalette::Window, QColor(60, 60, 60));
+  dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+  dark.setColor(QPalette::Base, QColor(36, 36, 36));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  for (const QPalette& palette : {dark, saved}) {
+    QApplication::setPalette(palette);
+    QApplication::processEvents();
+    EXPECT_EQ(form.palette().color(QPalette::Window), palette.color(QPalette::Button)) << "the form's face";
+    const QImage memo = form.Memo1->grab().toImage();
+    EXPECT_EQ(QColor(memo.pixel(memo.width() / 2, memo.height() / 2)), palette.color(QPalette::Base)) << "the memo's window colour";
+    EXPECT_EQ(form.Memo1->palette().color(QPalette::Text), palette.color(QPalette::Text));
+    const QImage chart = form.Chart1->grab().toImage();
+    EXPECT_EQ(QColor(chart.pixel(2, chart.height() / 3)), palette.color(QPalette::Button)) << "the chart's face";
+    const QImage client = form.client->grab().toImage();
+    EXPECT_EQ(QColor(client.pixel(8, 8)), palette.color(QPalette::Button)) << "the form's face on screen";
+  }
+}
+
+TEST_F(Form, EnterPressesTheFocusedButtonOnceHoweverLongItIsHeld) {
+  WriteLineSample();
+  form.Button1->setFocus();
+  QTest::keyClick(form.Button1, Qt::Key_Return);
+  EXPECT_EQ(MemoLines().size(), 61);
+  QTest::keyClick(form.Button1, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(MemoLines().size(), 121);
+  QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+  QApplication::sendEvent(form.Button1, &repeated);
+  QTest::keyClick(form.Button1, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(MemoLines().size(), 121) << "neither a repeat nor Ctrl+Enter presses it";
+  form.Button3->setFocus();
+  QTest::keyClick(form.Button3, Qt::Key_Return);
+  EXPECT_EQ(form.Chart1->Series1.points().size(), 50u);
+  form.Button2->setFocus();
+  QTest::keyClick(form.Button2, Qt::Key_Return);
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(Form, ScreenReadersSeeAFrameANamedMemoAndADescribedChart) {
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("ТВиМС задача № 10"));
+  QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(form.Memo1);
+  EXPECT_EQ(memo->role(), QAccessible::EditableText);
+  EXPECT_EQ(memo->text(QAccessible::Name), QStringLiteral("Отчёт"));
+  EXPECT_FALSE(memo->text(QAccessible::Description).isEmpty());
+  QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(form.Chart1);
+  EXPECT_EQ(chart->role(), QAccessible::Chart);
+  EXPECT_EQ(chart->text(QAccessible::Name), QStringLiteral("Выборка и линия регрессии"));
+  EXPECT_EQ(chart->text(QAccessible::Description),
+            QStringLiteral("Series1: 0 точек; Series2: 0 точек; ось X от 0 до 0; ось Y от 0 до 0"));
+  Click(form.Button3);
+  EXPECT_TRUE(chart->text(QAccessible::Description).startsWith(QStringLiteral("Series1: 50 точек; Series2: 201 точка; ось X от -10")))
+      << chart->text(QAccessible::Description).toStdString();
 }
 
 TEST_F(Form, LoadAppendsTheReportAndAgainBelowIt) {
@@ -217,6 +283,29 @@ TEST_F(Form, ABadLineOfAMegabyteGivesABoxThatFitsTheScreen) {
   EXPECT_LT(shown.size(), 2000);
 }
 
+TEST_F(Form, RunningOutOfMemoryShowsABoxAndTheWindowGoesOn) {
+#ifdef PAIRSTAT_SANITIZED
+  GTEST_SKIP() << "operator new does not throw under AddressSanitizer";
+#endif
+  // A line of 300 MB where the process may grow by 150 MB at most.
+  directory.Write("data.txt", "header\r\n" + std::string(300'000'000, '7') + "\r\n");
+  rlimit before{};
+  getrlimit(RLIMIT_AS, &before);
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  rlimit limited = before;
+  limited.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + 150'000'000;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+  const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
+  setrlimit(RLIMIT_AS, &before);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Out of memory."));
+
+  WriteLineSample();
+  Click(form.Button1);
+  EXPECT_EQ(MemoLines().size(), 61);
+}
+
 TEST_F(Form, ABadLineInWindows1251IsShownReadably) {
   directory.Write("data.txt", "header\r\n\xF7\xE8\xF1\xEB\xEE\r\n");
   const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
@@ -253,6 +342,34 @@ TEST_F(Form, LocaleChangeTakesTheDecimalMarkAfresh) {
   EXPECT_EQ(form.state.DecimalMark, '.') << "the test runs in the C locale";
   EXPECT_EQ(form.Chart1->model.Labels.decimalMark, '.');
   EXPECT_EQ(form.Chart1->model.Labels.thousandsSeparator, ",");
+}
+
+// The failure box's one button reads "OK" in Russian too.
+TEST(QtTranslations, QtsOwnTextsComeInTheUsersLanguage) {
+  QTranslator* russian = InstallQtTranslations(*qApp, QLocale(QLocale::Russian, QLocale::Russia));
+  ASSERT_NE(russian, nullptr) << "Qt's translations are not installed";
+  TMemo memo(nullptr);
+  const std::unique_ptr<QMenu> menu(memo.createStandardContextMenu());
+  QStringList actions;
+  for (const QAction* action : menu->actions()) actions << action->text();
+  QCoreApplication::removeTranslator(russian);
+  delete russian;
+  EXPECT_TRUE(actions.join(QLatin1Char(' ')).contains(QStringLiteral("Копировать"))) << actions.join(' ').toStdString();
+  EXPECT_EQ(InstallQtTranslations(*qApp, QLocale::c()), nullptr) << "Qt's texts are English already";
+}
+
+TEST(FormPlacement, KeepsWhatFitsMovesAndShrinksTheRest) {
+  const QRect stored(63, 158, 941, 516);
+  const std::pair<QRect, QRect> cases[] = {
+      {QRect(0, 0, 1280, 800), stored},
+      {QRect(0, 0, 1920, 1080), stored},
+      {QRect(0, 0, 640, 400), QRect(0, 0, 640, 400)},        // 1280 x 800 at a scale factor of 2
+      {QRect(0, 0, 960, 600), QRect(19, 84, 941, 516)},      // moved just far enough
+      {QRect(0, 30, 1280, 600), QRect(63, 114, 941, 516)},   // a panel above: only the height moves
+      {QRect(1280, 0, 800, 600), QRect(1280, 84, 800, 516)}, // a second screen on the right
+      {QRect(), stored},                                      // no screen known
+  };
+  for (const auto& [available, expected] : cases) EXPECT_EQ(FitIntoArea(stored, available), expected) << available.x() << "," << available.y() << " " << available.width() << "x" << available.height();
 }
 
 TEST(ApplicationTitle, CutsAtTheFirstDotAndLowersAllButTheFirst) {

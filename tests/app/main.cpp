@@ -7,7 +7,8 @@
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A screen as large as a small laptop's, on which the stored window fits.
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" PAIRSTAT_TEST_SCREEN);
   Application application(argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QTest>
 #include <functional>
 #include <random>
@@ -259,6 +261,32 @@ TEST_F(ChartWidget, FaceLabelsAndTicksFollowThePaletteFixedColoursStay) {
   EXPECT_TRUE(labelInText) << "the label";
   EXPECT_TRUE(IsColour(picture.pixel(layout.plot.left, layout.plot.top + 10), Qt::black)) << "the frame stays black";
   EXPECT_TRUE(IsColour(picture.pixel(layout.legend.left + 2, layout.legend.top + 2), Qt::white)) << "the legend stays white";
+}
+
+TEST_F(ChartWidget, AStillRightClickOffersToCopyThePictureARightDragScrolls) {
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  const ChartLayout layout = Layout();
+  const QPoint middle((layout.plot.left + layout.plot.right) / 2, (layout.plot.top + layout.plot.bottom) / 2);
+  for (const QPoint at : {middle, QPoint(5, 5)}) {  // on the plot area and beside it
+    QTest::mousePress(&chart, Qt::RightButton, {}, at);
+    QTest::mouseRelease(&chart, Qt::RightButton, {}, at);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "no context menu";
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Копировать изображение"));
+    QGuiApplication::clipboard()->clear();
+    menu->actions()[0]->trigger();
+    menu->close();
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(copied.size(), QSize(417, 457) * chart.devicePixelRatio());
+    EXPECT_EQ(DifferingPixels(copied, Picture().convertToFormat(QImage::Format_RGB32)), 0) << "what the window shows";
+    EXPECT_EQ(DifferingPixels(copied, PaintFast(chart.model, 417, 457)), 0) << "what the picture tool draws";
+  }
+  QTest::mousePress(&chart, Qt::RightButton, {}, middle);
+  QTest::mouseMove(&chart, middle + QPoint(20, 0));
+  QTest::mouseRelease(&chart, Qt::RightButton, {}, middle + QPoint(20, 0));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a drag opens no menu";
+  EXPECT_TRUE(chart.model.View.fixedRanges()) << "it scrolled";
 }
 
 TEST_F(ChartWidget, AddingPointsOnlySchedulesARepaint) {

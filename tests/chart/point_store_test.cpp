@@ -68,7 +68,7 @@ TEST(PointStore, AgreesWithWalkingBackOverManyBlocks) {
                        : shape == 1 ? i + static_cast<double>(random() % 5) - 2   // nearly ascending
                                     : std::uniform_real_distribution<double>(-1e6, 1e6)(random);
       const TColor colour = random() % 7 == 0 ? clBlue : clRed;
-      const std::string label = random() % 97 == 0 ? "p" + std::to_string(i) : "";
+      const std::string label = random() % 97 == 0 ? 'p' + std::to_string(i) : "";
       const Stored point{x, static_cast<double>(i), colour, label};
       ASSERT_EQ(store.InsertAscending(x, point.y, colour, label), InsertByWalkingBack(expected, point)) << i;
     }

@@ -149,6 +149,18 @@ TEST_F(ReportTool, PlotThatCannotBeWrittenOrDrawnFails) {
   EXPECT_FALSE(std::filesystem::exists(directory.path() / "chart.png"));
 }
 
+TEST_F(ReportTool, PlotOfASampleOnlyTwoDoublesTallIsDrawn) {
+  // The y values 1e17 and 1e17 + 16 are neighbouring doubles.
+  directory.Write("data.txt", testing::SampleFileText(testing::NumberColumn([](int i) { return i; }),
+                                                      testing::SampleColumn([](int i) {
+                                                        return i % 2 == 0 ? "100000000000000000" : "100000000000000016";
+                                                      })));
+  const ProgramResult result = Run({"--plot", "chart.png"});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(PngSize(ReadFile(directory.path() / "chart.png")), std::make_pair(417, 457));
+}
+
 class BadUsage : public ReportTool, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
 TEST_P(BadUsage, ExitsWithTwoAndTheUsageLine) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Ten thousand random clicks, drags and keys on the real window under Xvfb,
 # then "Выход": the program survives them all and ends with exit code 0.
-# Clicks keep off "Выход" itself and no key is a space, which would press
-# the focused button.
+# Clicks keep off "Выход" itself and no key is a space or Enter, which would
+# press the focused button.
 # Usage: monkey_e2e.sh PAIRSTAT_BINARY SAMPLE_FILE [EVENTS]
 binary=$1 sample=$2 events=${3:-10000}
 source "$(dirname "$0")/xvfb_session.sh"
@@ -10,7 +10,7 @@ source "$(dirname "$0")/xvfb_session.sh"
 cp "$sample" "$work/data.txt"
 start_program "$binary"
 
-keys=(a b z 0 5 period comma minus Tab Return BackSpace Delete Left Right Up Down Home End ctrl+a ctrl+z ctrl+v shift+Tab)
+keys=(a b z 0 5 period comma minus Tab BackSpace Delete Left Right Up Down Home End ctrl+a ctrl+z ctrl+v shift+Tab)
 RANDOM=20261222
 random_point() {
   # Anywhere in the window but on "Выход" (344..496, 16..48).
@@ -44,7 +44,8 @@ while [ "$sent" -lt "$events" ]; do
   kill -0 "$pid" 2>/dev/null || fail "the program ended after $sent events"
 done
 
-# A right click may have left the memo's context menu open; Escape closes it.
+# A right click may have left a context menu open (the memo's or the
+# chart's); Escape closes it.
 xdotool key Escape Escape
 wait_until_idle
 kill -0 "$pid" 2>/dev/null || fail "the program ended"

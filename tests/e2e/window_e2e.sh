@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real binary under Xvfb: load the sample, read the memo through the
-# clipboard, fail a load without data.txt, close the box, plot, exit with 0.
-# Usage: window_e2e.sh PAIRSTAT_BINARY SAMPLE_FILE EXPECTED_REPORT
-binary=$1 sample=$2 expected=$3
+# clipboard, fail a load without data.txt, close the box, plot, copy the
+# chart's picture from its context menu (the picture pairstat-report draws),
+# then Tab to "Выход" and press Enter: exit with 0.
+# Usage: window_e2e.sh PAIRSTAT_BINARY SAMPLE_FILE EXPECTED_REPORT REPORT_TOOL
+binary=$1 sample=$2 expected=$3 report_tool=$4
 source "$(dirname "$0")/xvfb_session.sh"
 
 cp "$sample" "$work/data.txt"
@@ -30,5 +32,25 @@ xdotool search --onlyvisible --name '^Pairstat$' >/dev/null 2>&1 && fail "the bo
 [ "$(memo_text)" = "$report" ] || fail "a failed load changed the memo"
 
 plot
-quit_and_expect_success
+# A still right click on the chart; Down and Enter take the menu's one entry.
+xdotool mousemove --window "$window" 700 250 click 3
+sleep 0.5
+xdotool key Down Return
+sleep 0.5
+xclip -selection clipboard -t TARGETS -o | grep -qx image/png || fail "no picture on the clipboard"
+xclip -selection clipboard -t image/png -o >"$work/copied.png"
+"$report_tool" --plot "$work/drawn.png" "$sample" >/dev/null || fail "pairstat-report drew no picture"
+[ "$(identify -format '%w x %h' "$work/copied.png")" = "417 x 457" ] || fail "the copied picture is not 417 x 457"
+differing=$(compare -metric AE "$work/copied.png" "$work/drawn.png" null: 2>&1) || true
+[ "$differing" = "0" ] || fail "the copied picture differs from pairstat-report's in $differing pixels"
+
+# Enter presses the focused button: the memo, Tab, "Выход".
+click 250 250
+xdotool key --window "$window" Tab
+sleep 0.2
+xdotool key Return
+timeout 10 tail --pid="$pid" -f /dev/null || fail "Enter on Выход did not end the program"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status"
 echo "window end-to-end: ok"

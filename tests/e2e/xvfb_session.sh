@@ -16,10 +16,11 @@ for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 
-# Starts the program in $work; sets pid and window.
+# Starts the program in $work, with the environment assignments given after
+# the binary; sets pid and window.
 start_program() {
   cp "$1" "$work/pairstat"
-  (cd "$work" && QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 exec ./pairstat) &
+  (cd "$work" && exec env QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 "${@:2}" ./pairstat) &
   pid=$!
   window=$(timeout 10 xdotool search --sync --name '^ТВиМС задача № 10$' | head -n 1) || fail "no main window"
 }
