@@ -158,6 +158,8 @@ int Run(const Options& options, pairstat::OutputFile& standardOutput) {
     return 1;
   }
   if (options.picture.empty()) return 0;
+  // The report is out before the picture is drawn, whatever becomes of it.
+  standardOutput.Flush();
   const std::string picture =
       pairstat::DrawChartPictureInModule(chart, options.pictureFormat, options.width, options.height);
   if (const int error = pairstat::WriteWholeFile(options.picture, picture); error != 0) {

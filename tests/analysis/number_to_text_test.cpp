@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 
 #include "tests/support/exact_extended.h"
+#include "tests/support/model_conversions.h"
 #include "analysis/text_to_number.h"
 
 namespace pairstat {
@@ -57,6 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{kLargestExtended, "1.18973149535723E4932", "1,18973149535723E4932"},
         Case{-kLargestExtended, "-1.18973149535723E4932", "-1,18973149535723E4932"},
         Case{Nearest("0x1p-16383"), "0", "0"}, Case{-Nearest("0x1p-16445"), "0", "0"},
+        // Pseudo-denormals: exponent field 0 with the integer bit set, read
+        // as the processor reads them, with exponent field 1.
+        Case{ExtendedFromFields({false, 0, 0x8000000000000000}), "3.36210314311209E-4932",
+             "3,36210314311209E-4932"},
+        Case{ExtendedFromFields({true, 0, 0xC000000000000000}), "-5.04315471466814E-4932",
+             "-5,04315471466814E-4932"},
         Case{kInfinity, "INF", "INF"}, Case{-kInfinity, "INF", "INF"},
         Case{NAN, "NAN", "NAN"}));
 
@@ -123,6 +129,7 @@ TEST(NumberToText, ShowsTheExactlyRoundedDigitsOfRandomValues) {
   for (int round = 0; round < 20000; ++round) {
     const Extended value = RandomExtended(random);
     const std::string text = NumberToText(value, '.');
+    EXPECT_EQ(text, testing::ModelNumberToText(value, '.'));
     ASSERT_GE(text.size(), 1u);
     ASSERT_LE(text.size(), 23u) << text;
     const ShownNumber shown = ReadShownNumber(text);
