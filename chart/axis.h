@@ -13,6 +13,8 @@ struct AxisRange {
   double minimum = 0;
   double maximum = 0;
   bool IsDegenerate() const { return minimum == maximum; }
+  // The same ends, the smaller first.
+  AxisRange Normalized() const { return maximum < minimum ? AxisRange{maximum, minimum} : *this; }
   bool operator==(const AxisRange&) const = default;
 };
 

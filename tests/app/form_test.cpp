@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QTranslator>
 #include <QMessageBox>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <functional>
 
+#include "analysis/failures.h"
 #include "app/application.h"
 #include "app/application_title.h"
 #include "app/form_placement.h"
@@ -69,6 +72,9 @@ class Form : public ::testing::Test {
     QSize size;
   };
   std::vector<Box> ClickExpectingBoxes(QWidget* button) {
+    return BoxesWhile([&] { Click(button); });
+  }
+  std::vector<Box> BoxesWhile(const std::function<void()>& action) {
     std::vector<Box> boxes;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -80,7 +86,7 @@ class Form : public ::testing::Test {
       }
     });
     watcher.start(10);
-    Click(button);
+    action();
     return boxes;
   }
 
@@ -97,6 +103,25 @@ TEST_F(Form, StandsAtItsStoredPlaceWithItsCaption) {
   EXPECT_EQ(form.frameGeometry().size(), QSize(941, 516)) << "no window manager adds a frame here";
   EXPECT_EQ(form.objectName(), QStringLiteral("Form1"));
   EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+}
+
+// The icon that the window and the desktop's menu show, in each size of the
+// installed hicolor icons, all rendered from one drawing.
+TEST_F(Form, CarriesTheProgramIconInEveryInstalledSize) {
+  const QIcon icon = form.windowIcon();
+  for (const int side : {16, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side))) << side;
+    const QImage image = icon.pixmap(side, side).toImage();
+    EXPECT_EQ(image.size(), QSize(side, side));
+    // The drawing's red points show at every size.
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y)
+      for (int x = 0; x < image.width() && !red; ++x) {
+        const QColor colour = image.pixelColor(x, y);
+        red = colour.red() > 180 && colour.green() < 90 && colour.blue() < 90;
+      }
+    EXPECT_TRUE(red) << side;
+  }
 }
 
 TEST_F(Form, ControlsMatchTheStoredLayoutInTabOrder) {
@@ -317,6 +342,14 @@ TEST_F(Form, FailureReleasesAMouseGrab) {
   form.Memo1->grabMouse();
   ClickExpectingBoxes(form.Button1);
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(Form, ACommandShowsItsOwnFailureRatherThanPassingItOn) {
+  // Outside any event, as a command run by a keyboard shortcut or a timer is.
+  std::vector<Box> boxes;
+  EXPECT_NO_THROW(boxes = BoxesWhile([] { RunCommand([] { throw pairstat::EInOutError(2); }); }));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("File not found."));
 }
 
 TEST_F(Form, ExitClosesTheWindow) {

@@ -341,5 +341,32 @@ TEST_F(ChartWidget, MouseZoomsScrollsAndRestores) {
   EXPECT_GE(Layout().x.range().maximum, 1050);
 }
 
+TEST_F(ChartWidget, DragsDoNothingThatTheChartDoesNotAllow) {
+  chart.model.AllowZoom = false;
+  chart.model.AllowPanning = false;
+  const ChartLayout layout = Layout();
+  const QPoint middle((layout.plot.left + layout.plot.right) / 2, (layout.plot.top + layout.plot.bottom) / 2);
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+    QTest::mousePress(&chart, button, {}, middle);
+    QTest::mouseMove(&chart, middle + QPoint(40, 40));
+    QTest::mouseRelease(&chart, button, {}, middle + QPoint(40, 40));
+    EXPECT_FALSE(chart.model.View.fixedRanges()) << button;
+  }
+}
+
+TEST_F(ChartWidget, ALeftClickDuringARightDragLeavesTheScrollGoing) {
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  const ChartLayout layout = Layout();
+  const QPoint middle((layout.plot.left + layout.plot.right) / 2, (layout.plot.top + layout.plot.bottom) / 2);
+  QTest::mousePress(&chart, Qt::RightButton, {}, middle);
+  QTest::mouseMove(&chart, middle + QPoint(20, 0));
+  ASSERT_TRUE(chart.model.View.fixedRanges());
+  const double scrolled = chart.model.View.fixedRanges()->x.minimum;
+  QTest::mouseClick(&chart, Qt::LeftButton, {}, middle + QPoint(20, 0));
+  QTest::mouseMove(&chart, middle + QPoint(40, 0));
+  EXPECT_LT(chart.model.View.fixedRanges()->x.minimum, scrolled);
+  QTest::mouseRelease(&chart, Qt::RightButton, {}, middle + QPoint(40, 0));
+}
+
 }  // namespace
 }  // namespace pairstat::chart
