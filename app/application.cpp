@@ -1,19 +1,24 @@
 #include "app/application.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 #include <QWidget>
 #include <exception>
+#include <new>
 
 #include "app/application_title.h"
 #include "app/qt_translations.h"
 #include "analysis/failures.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-  Q_INIT_RESOURCE(resources);
   title_ = ApplicationTitle(applicationFilePath());
   setApplicationName(title_);
-  setWindowIcon(QIcon(QStringLiteral(":/pairstat.png")));
+  QIcon icon;
+  for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files)) icon.addFile(size.filePath());
+  setWindowIcon(icon);
   InstallQtTranslations(*this, QLocale::system());
 }
 
@@ -47,6 +52,13 @@ QString BoxText(const std::string& message) {
   return wrappable;
 }
 
+// What the box says for a failure: its own message, and for a lack of
+// memory words a user understands rather than the exception's name.
+std::string FailureMessage(const std::exception& failure) {
+  if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) return "Out of memory";
+  return failure.what();
+}
+
 }  // namespace
 
 void RunCommand(const std::function<void()>& command) {
@@ -55,7 +67,7 @@ void RunCommand(const std::function<void()>& command) {
   } catch (const std::exception& failure) {
     auto* application = dynamic_cast<Application*>(QCoreApplication::instance());
     if (application == nullptr) throw;  // only the program's own application object shows failures
-    application->ShowFailure(failure.what());
+    application->ShowFailure(FailureMessage(failure));
   }
 }
 
@@ -63,7 +75,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& failure) {
-    ShowFailure(failure.what());
+    ShowFailure(FailureMessage(failure));
   }
   return true;
 }

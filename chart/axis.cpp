@@ -1,8 +1,11 @@
 #include "chart/axis.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace pairstat::chart {
 
@@ -11,22 +14,55 @@ namespace {
 // At most this many ticks on one axis, whatever the labels' size.
 constexpr int kMostTicks = 200;
 
+// Narrower ranges are measured in smaller units, so that their pixels per
+// unit stay finite for any axis a painter takes.
+constexpr double kSmallestPlainWidth = 1e-290;
+
+// Half of range's width, which never overflows.
+double HalfWidth(AxisRange range) { return range.maximum / 2 - range.minimum / 2; }
+
 }  // namespace
+
+std::uint64_t DistinctValues(AxisRange range) {
+  // The bits of a double, read as a sign and a magnitude, order it: mapped
+  // onto two's complement they count the doubles in between.
+  const auto ordered = [](double value) {
+    const auto bits = std::bit_cast<std::int64_t>(value);
+    return static_cast<std::uint64_t>(bits < 0 ? std::numeric_limits<std::int64_t>::min() - bits : bits);
+  };
+  return ordered(range.maximum) - ordered(range.minimum) + 1;
+}
+
+bool CanShow(AxisRange range, int pixels) {
+  return std::isfinite(range.maximum - range.minimum) && range.minimum <= range.maximum &&
+         DistinctValues(range) >= static_cast<std::uint64_t>(pixels);
+}
 
 AxisRange InflatedRange(AxisRange range, int pixels, int margin) {
   if (range.IsDegenerate() || pixels <= 2 * margin) return range;
-  const double perPixel = (range.maximum - range.minimum) / (pixels - 2 * margin);
-  return {range.minimum - margin * perPixel, range.maximum + margin * perPixel};
+  // Halves, so that the width of -1e308..1e308 does not overflow.
+  const double halfWidening = margin * (HalfWidth(range) / (pixels - 2 * margin));
+  const double widening = 2 * halfWidening;
+  constexpr double largest = std::numeric_limits<double>::max();
+  return {std::max(range.minimum - widening, -largest), std::min(range.maximum + widening, largest)};
 }
 
 AxisScale::AxisScale(AxisRange range, int firstPixel, int lastPixel)
     : range_(range), first_(firstPixel), last_(lastPixel) {
-  if (!range.IsDegenerate()) pixelsPerUnit_ = (lastPixel - firstPixel) / (range.maximum - range.minimum);
+  if (range.IsDegenerate()) return;
+  // Powers of two scale exactly: a width beyond the doubles is measured in
+  // halves, a width too small for its pixels per unit to be a double (a
+  // range of denormals) in units of 2^-600.
+  const double width = range.maximum - range.minimum;
+  if (!std::isfinite(width)) valueScale_ = 0.5;
+  if (std::fabs(width) < kSmallestPlainWidth) valueScale_ = std::ldexp(1.0, 600);
+  scaledMinimum_ = range.minimum * valueScale_;
+  pixelsPerUnit_ = (lastPixel - firstPixel) / (range.maximum * valueScale_ - scaledMinimum_);
 }
 
 double AxisScale::ToValue(double pixel) const {
   if (range_.IsDegenerate()) return range_.minimum;
-  return range_.minimum + (pixel - first_) / pixelsPerUnit_;
+  return (scaledMinimum_ + (pixel - first_) / pixelsPerUnit_) / valueScale_;
 }
 
 std::string FormatAxisValue(double value, const LabelFormat& format) {
@@ -60,37 +96,72 @@ std::string FormatAxisValue(double value, const LabelFormat& format) {
   return text == "-0" ? "0" : text;
 }
 
+namespace {
+
+enum class StepFit { Fits, TooFine, NoMultiple };
+
+// The ticks at the multiples of step inside the scale's range, if their
+// labels are distinct and stand far enough apart.
+StepFit TicksAtMultiples(const AxisScale& scale, double step, double spacing, const LabelFormat& format,
+                         const std::function<int(const std::string&)>& labelExtent, int gap,
+                         std::vector<AxisTick>& ticks) {
+  const AxisRange& range = scale.range();
+  const double first = std::ceil(range.minimum / step);
+  const double last = std::floor(range.maximum / step);
+  if (!(last - first < kMostTicks)) return StepFit::TooFine;
+  if (last < first) return StepFit::NoMultiple;
+  // An integer counter: k·step may stop changing from one multiple to the
+  // next where the multiples pass 2^53, a counter does not.
+  const int count = static_cast<int>(last - first) + 1;
+  ticks.clear();
+  int widest = 0;
+  for (int i = 0; i < count; ++i) {
+    const double value = (first + i) * step;
+    if (value < range.minimum || value > range.maximum) continue;  // rounded past an end
+    if (!ticks.empty() && value == ticks.back().value) continue;   // rounded onto the one before
+    AxisTick tick{value, scale.ToPixel(value), FormatAxisValue(value, format)};
+    if (!ticks.empty() && tick.label == ticks.back().label) return StepFit::TooFine;
+    widest = std::max(widest, labelExtent(tick.label));
+    // Pixels are whole, so neighbours may stand one closer than the step.
+    if (!ticks.empty() && (spacing < widest + gap || std::abs(tick.pixel - ticks.back().pixel) < widest + gap - 1))
+      return StepFit::TooFine;
+    ticks.push_back(std::move(tick));
+  }
+  return ticks.empty() ? StepFit::NoMultiple : StepFit::Fits;
+}
+
+AxisTick TickAt(const AxisScale& scale, double value, const LabelFormat& format) {
+  return {value, scale.ToPixel(value), FormatAxisValue(value, format)};
+}
+
+}  // namespace
+
 std::vector<AxisTick> AxisTicks(const AxisScale& scale, const LabelFormat& format,
                                 const std::function<int(const std::string&)>& labelExtent, int gap) {
   const AxisRange& range = scale.range();
-  if (range.IsDegenerate()) {
-    const std::string label = FormatAxisValue(range.minimum, format);
-    return {{range.minimum, scale.ToPixel(range.minimum), label}};
-  }
-  const double span = range.maximum - range.minimum;
-  const double pixels = std::fabs(scale.ToPixel(range.maximum) - scale.ToPixel(range.minimum));
+  if (!std::isfinite(range.minimum) || !std::isfinite(range.maximum)) return {};
+  if (range.IsDegenerate()) return {TickAt(scale, range.minimum, format)};
+  const double halfWidth = HalfWidth(range);
+  const int pixels = std::abs(scale.ToPixel(range.maximum) - scale.ToPixel(range.minimum));
   if (pixels < 1) return {};
 
-  // Try steps from the one that would fit kMostTicks upwards.
-  double power = std::pow(10.0, std::floor(std::log10(span / kMostTicks)));
-  for (int attempt = 0; attempt < 40; ++attempt, power *= 10) {
-    for (double multiple : {1.0, 2.0, 5.0}) {
+  // Steps from the one that would fit kMostTicks upwards; each power is ten
+  // times the last, so the loop ends at the largest double at the latest.
+  double power = std::pow(10.0, std::floor(std::log10(halfWidth / (kMostTicks / 2))));
+  if (!(power > 0)) power = std::numeric_limits<double>::denorm_min();
+  std::vector<AxisTick> ticks;
+  for (; std::isfinite(power); power *= 10) {
+    for (const double multiple : {1.0, 2.0, 5.0}) {
       const double step = multiple * power;
-      const double first = std::ceil(range.minimum / step);
-      const double last = std::floor(range.maximum / step);
-      if (last - first + 1 > kMostTicks) continue;
-      std::vector<AxisTick> ticks;
-      int widest = 0;
-      for (double k = first; k <= last; ++k) {
-        const double value = k * step;
-        if (value < range.minimum || value > range.maximum) continue;  // k·step rounded past an end
-        ticks.push_back({value, scale.ToPixel(value), FormatAxisValue(value, format)});
-        widest = std::max(widest, labelExtent(ticks.back().label));
-      }
-      if (step / span * pixels >= widest + gap) return ticks;
+      if (!std::isfinite(step)) break;
+      // Pixels from one multiple to the next, on halves against overflow.
+      const double spacing = step / halfWidth * pixels / 2;
+      const StepFit fit = TicksAtMultiples(scale, step, spacing, format, labelExtent, gap, ticks);
+      if (fit == StepFit::Fits) return ticks;
+      if (fit == StepFit::NoMultiple) return {TickAt(scale, range.minimum / 2 + range.maximum / 2, format)};
     }
   }
-  return {};
+  return {TickAt(scale, range.minimum / 2 + range.maximum / 2, format)};
 }
 
 }  // namespace pairstat::chart

@@ -6,6 +6,9 @@
 //   such a drag in any other direction: back to the automatic view;
 //   right drag inside the plot area: the ranges follow the mouse until it
 //     leaves the plot area.
+// A zoom or a scroll after which an axis would have fewer distinct doubles
+// than pixels, or a range wider than the doubles reach, is not made: the
+// view stays as it was.
 
 #include <optional>
 

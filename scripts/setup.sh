@@ -11,7 +11,7 @@ purpose=${1:-build}
 
 build=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev libxcb1-dev librsvg2-bin
   qt6-translations-l10n fonts-dejavu-core
 )
 test=(

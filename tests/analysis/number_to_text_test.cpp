@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/exact_extended.h"
+#include "tests/support/model_conversions.h"
 #include "analysis/text_to_number.h"
 
 namespace pairstat {
@@ -20,6 +21,17 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.point; }
+
+// The 80 bits of a value from its 64-bit significand and its sign and
+// exponent field, whatever they make: any pattern may be handed over.
+Extended FromFields(std::uint64_t significand, std::uint16_t signAndExponent) {
+  unsigned char bytes[sizeof(Extended)] = {};
+  std::memcpy(bytes, &significand, sizeof significand);
+  std::memcpy(bytes + sizeof significand, &signAndExponent, sizeof signAndExponent);
+  Extended value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
 
 class WorkedExamples : public ::testing::TestWithParam<Case> {};
 
@@ -53,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{LDBL_MAX, "1.18973149535723E4932", "1,18973149535723E4932"},
         Case{-LDBL_MAX, "-1.18973149535723E4932", "-1,18973149535723E4932"},
         Case{0x1p-16383L, "0", "0"}, Case{-0x1p-16445L, "0", "0"},
+        // Pseudo-denormals: exponent field 0 with the integer bit set, read
+        // as the processor reads them, with exponent field 1.
+        Case{FromFields(0x8000000000000000, 0), "3.36210314311209E-4932", "3,36210314311209E-4932"},
+        Case{FromFields(0xC000000000000000, 0x8000), "-5.04315471466814E-4932", "-5,04315471466814E-4932"},
         Case{HUGE_VALL, "INF", "INF"}, Case{-HUGE_VALL, "INF", "INF"},
         Case{NAN, "NAN", "NAN"}));
 
@@ -119,6 +135,7 @@ TEST(NumberToText, ShowsTheExactlyRoundedDigitsOfRandomValues) {
   for (int round = 0; round < 20000; ++round) {
     const Extended value = RandomExtended(random);
     const std::string text = NumberToText(value, '.');
+    EXPECT_EQ(text, testing::ModelNumberToText(value, '.'));
     ASSERT_GE(text.size(), 1u);
     ASSERT_LE(text.size(), 23u) << text;
     const ShownNumber shown = ReadShownNumber(text);

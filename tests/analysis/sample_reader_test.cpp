@@ -1,17 +1,46 @@
 #include "analysis/sample_reader.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/temporary_directory.h"
+
+namespace {
+// While not zero, the reader's attempts to lock fail with this errno, as
+// they do on file systems without locks or on systems that report a
+// conflict as EACCES.
+std::atomic<int> gLockError{0};
+std::atomic<int> gRefusedLocks{0};
+}  // namespace
+
+// Every fcntl call of the test program comes here, the reader's included.
+extern "C" int fcntl(int descriptor, int command, ...) {
+  va_list arguments;
+  va_start(arguments, command);
+  void* const argument = va_arg(arguments, void*);
+  va_end(arguments);
+  if (command == F_OFD_SETLK && gLockError != 0) {
+    ++gRefusedLocks;
+    errno = gLockError;
+    return -1;
+  }
+  using Fcntl = int (*)(int, int, ...);
+  static const auto next = reinterpret_cast<Fcntl>(dlsym(RTLD_NEXT, "fcntl"));
+  return next(descriptor, command, argument);
+}
 
 namespace pairstat {
 namespace {
@@ -73,7 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // An LF that follows no CR is part of the header line.
                       "\n\nhead\n\r\n" + SampleFileText(kX, kY).substr(SampleFileText(kX, kY).find("\r\n") + 2),
                       // A header longer than the read buffer, its CR LF split by a refill.
-                      std::string(65535, 'h') + SampleFileText(kX, kY)));
+                      std::string(65535, 'h') + SampleFileText(kX, kY),
+                      // The last digit alone in the last read.
+                      std::string(65537 - WithoutLastLineEnd(SampleFileText(kX, kY)).size(), 'h') +
+                          WithoutLastLineEnd(SampleFileText(kX, kY))));
 
 struct FailingFile {
   const char* name;
@@ -119,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailingFile{"CrCrLf", SampleFileText(kX, kY, "\r\r\n"), kEmpty, 1, 0, 0, ""},
         FailingFile{"EmptyFile", "", kEmpty, 1, 0, 0, ""},
         FailingFile{"CtrlZAtLine30", WithLine(30, kSample, "\x1A"), kEmpty, 29, 28, 0, ""},
+        FailingFile{"CtrlZEndsMoreThanTheBufferHolds", WithLine(30, kSample, "29\x1A" + std::string(70000, ' ') + "\r\n"),
+                    kEmpty, 30, 29, 0, ""},
         FailingFile{"BadX7", WithLine(8, kSample, "7,5\r\n"),
                     "'7,5' is not a valid floating point value", 7, 6, 0, "7,5"},
         FailingFile{"BadLastY", WithoutLastLineEnd(kSample) + "x\r\n",
@@ -228,6 +262,43 @@ TEST_F(SampleReader, OpenFileRefusesOthersWriteLocks) {
   ::close(writer);
 }
 
+TEST_F(SampleReader, OnlyALockConflictRefusesTheFile) {
+  const std::string path = directory.Write("data.txt", kSample);
+  const struct {
+    int error;
+    bool refused;
+  } failures[] = {{EAGAIN, true}, {EACCES, true}, {ENOLCK, false}, {EINVAL, false}};
+  for (const auto& failure : failures) {
+    gLockError = failure.error;
+    gRefusedLocks = 0;
+    bool refused = false;
+    try {
+      LoadFile(path);
+      CloseSampleFile(state);
+    } catch (const EInOutError& error) {
+      refused = true;
+      EXPECT_EQ(error.code(), 32) << std::strerror(failure.error);
+    }
+    gLockError = 0;
+    if (gRefusedLocks == 0) GTEST_SKIP() << "the reader's calls to fcntl do not come through this program's";
+    EXPECT_EQ(refused, failure.refused) << std::strerror(failure.error);
+  }
+  ExpectNewUpTo(50, 50);
+}
+
+TEST_F(SampleReader, ReadsAFileOpenedAsStandardInput) {
+  const std::string path = directory.Write("data.txt", kSample);
+  const int input = ::dup(0);
+  ::close(0);  // the file gets descriptor 0, as when the program starts with its input closed
+  LoadFile(path);
+  EXPECT_TRUE(state.DataFile.IsOpen());
+  CloseSampleFile(state);
+  EXPECT_EQ(::fcntl(0, F_GETFD), -1) << "closing releases descriptor 0";
+  ::dup2(input, 0);
+  ::close(input);
+  ExpectNewUpTo(50, 50);
+}
+
 int OpenDescriptors() {
   return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
                                         std::filesystem::directory_iterator()));
@@ -265,6 +336,7 @@ TEST_F(SampleReader, ADeviceErrorWhileReadingIsAReadFault) {
 TEST_F(SampleReader, ReadsPastTheEndAsEmptyLines) {
   OpenSampleFile(state, directory.Write("data.txt", "only\r"));
   for (const char* expected : {"only", "", ""}) {
+    errno = EINTR;  // as an interrupted call before may leave it: no reason to read again
     ReadSampleLine(state);
     EXPECT_EQ(state.LineBuffer, expected);
   }

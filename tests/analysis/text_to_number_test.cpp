@@ -142,8 +142,12 @@ TEST(TextToNumber, MatchesTheModelOnRandomTexts) {
 
     std::string text = negative ? "-" : "";
     text += digits.substr(0, length - fraction);
-    if (fraction > 0) text += "." + digits.substr(length - fraction);
-    text += "e" + std::to_string(exponent);
+    if (fraction > 0) {
+      text += '.';
+      text += digits.substr(length - fraction);
+    }
+    text += 'e';
+    text += std::to_string(exponent);
 
     const std::optional<Extended> expected = ModelDecimalValue(digits, exponent - fraction, negative);
     if (expected) {

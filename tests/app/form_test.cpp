@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QTranslator>
 #include <QMessageBox>
@@ -11,13 +13,16 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <cxxabi.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <typeinfo>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
+#include "analysis/failures.h"
 #include "app/application.h"
 #include "app/application_title.h"
 #include "app/form_placement.h"
@@ -67,6 +72,9 @@ class Form : public ::testing::Test {
     QSize size;
   };
   std::vector<Box> ClickExpectingBoxes(QWidget* button) {
+    return BoxesWhile([&] { Click(button); });
+  }
+  std::vector<Box> BoxesWhile(const std::function<void()>& action) {
     std::vector<Box> boxes;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
@@ -78,7 +86,7 @@ class Form : public ::testing::Test {
       }
     });
     watcher.start(10);
-    Click(button);
+    action();
     return boxes;
   }
 
@@ -95,6 +103,25 @@ TEST_F(Form, StandsAtItsStoredPlaceWithItsCaption) {
   EXPECT_EQ(form.frameGeometry().size(), QSize(941, 516)) << "no window manager adds a frame here";
   EXPECT_EQ(form.objectName(), QStringLiteral("Form1"));
   EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+}
+
+// The icon that the window and the desktop's menu show, in each size of the
+// installed hicolor icons, all rendered from one drawing.
+TEST_F(Form, CarriesTheProgramIconInEveryInstalledSize) {
+  const QIcon icon = form.windowIcon();
+  for (const int side : {16, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side))) << side;
+    const QImage image = icon.pixmap(side, side).toImage();
+    EXPECT_EQ(image.size(), QSize(side, side));
+    // The drawing's red points show at every size.
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y)
+      for (int x = 0; x < image.width() && !red; ++x) {
+        const QColor colour = image.pixelColor(x, y);
+        red = colour.red() > 180 && colour.green() < 90 && colour.blue() < 90;
+      }
+    EXPECT_TRUE(red) << side;
+  }
 }
 
 TEST_F(Form, ControlsMatchTheStoredLayoutInTabOrder) {
@@ -281,6 +308,29 @@ TEST_F(Form, ABadLineOfAMegabyteGivesABoxThatFitsTheScreen) {
   EXPECT_LT(shown.size(), 2000);
 }
 
+TEST_F(Form, RunningOutOfMemoryShowsABoxAndTheWindowGoesOn) {
+#ifdef PAIRSTAT_SANITIZED
+  GTEST_SKIP() << "operator new does not throw under AddressSanitizer";
+#endif
+  // A line of 300 MB where the process may grow by 150 MB at most.
+  directory.Write("data.txt", "header\r\n" + std::string(300'000'000, '7') + "\r\n");
+  rlimit before{};
+  getrlimit(RLIMIT_AS, &before);
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  rlimit limited = before;
+  limited.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + 150'000'000;
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+  const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
+  setrlimit(RLIMIT_AS, &before);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Out of memory."));
+
+  WriteLineSample();
+  Click(form.Button1);
+  EXPECT_EQ(MemoLines().size(), 61);
+}
+
 TEST_F(Form, ABadLineInWindows1251IsShownReadably) {
   directory.Write("data.txt", "header\r\n\xF7\xE8\xF1\xEB\xEE\r\n");
   const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
@@ -292,6 +342,14 @@ TEST_F(Form, FailureReleasesAMouseGrab) {
   form.Memo1->grabMouse();
   ClickExpectingBoxes(form.Button1);
   EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
+TEST_F(Form, ACommandShowsItsOwnFailureRatherThanPassingItOn) {
+  // Outside any event, as a command run by a keyboard shortcut or a timer is.
+  std::vector<Box> boxes;
+  EXPECT_NO_THROW(boxes = BoxesWhile([] { RunCommand([] { throw pairstat::EInOutError(2); }); }));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("File not found."));
 }
 
 TEST_F(Form, ExitClosesTheWindow) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace pairstat::chart {
 namespace {
 
@@ -76,6 +79,99 @@ TEST(Axis, TicksNeverCrowdTheirLabels) {
       }
     }
   }
+}
+
+constexpr double kLargest = std::numeric_limits<double>::max();
+constexpr double kSmallest = std::numeric_limits<double>::denorm_min();
+
+// Ranges at the ends of the doubles: (range, pixels) -> labels.
+struct TickCase {
+  AxisRange range;
+  int pixels;
+  std::vector<std::string> labels;
+};
+
+const TickCase kEdgeCases[] = {
+    {{0, 10}, 400, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
+    // Two doubles 16 apart: their labels would be the same, so one tick.
+    {{1e17, 100000000000000016.0}, 400, {"1E17"}},
+    {{9007199254740992.0, 9007199254740996.0}, 400, {"9.007199254741E15"}},
+    {{1, 1 + std::numeric_limits<double>::epsilon()}, 400, {"1"}},
+    {{1e300, 1.0000000001e300}, 400, {"1E300", "1.00000000005E300", "1.0000000001E300"}},
+    // Widths that overflow, and the largest doubles.
+    {{-kLargest, kLargest}, 300, {"-1E308", "0", "1E308"}},
+    {{-1e308, 1.7e308}, 400, {"-1E308", "-5E307", "0", "5E307", "1E308", "1.5E308"}},
+    {{kLargest * 0.999, kLargest}, 300, {"1.796E308", "1.7965E308", "1.797E308", "1.7975E308"}},
+    {{-kLargest, -kLargest * 0.999}, 300, {"-1.797E308", "-1.796E308"}},
+    // Denormals: every label is 0, so one tick.
+    {{0, 1e-320}, 400, {"0"}},
+    {{-kSmallest, kSmallest}, 300, {"0"}},
+    {{1e-310, 2e-310}, 400, {"0"}},
+    {{kSmallest, 3 * kSmallest}, 10000, {"0"}},
+};
+
+TEST(Axis, TicksAtTheEndsOfTheDoublesAreFewDistinctAndInside) {
+  const LabelFormat format;
+  for (const TickCase& c : kEdgeCases) {
+    for (const auto& [first, last] : {std::pair{0, c.pixels}, std::pair{c.pixels, 0}}) {
+      const AxisScale scale(c.range, first, last);
+      const std::vector<AxisTick> ticks = AxisTicks(scale, format, WidthOf, 8);
+      std::vector<std::string> labels;
+      for (const AxisTick& tick : ticks) labels.push_back(tick.label);
+      EXPECT_EQ(labels, c.labels) << c.range.minimum << ".." << c.range.maximum;
+      for (std::size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_GE(ticks[i].value, c.range.minimum);
+        EXPECT_LE(ticks[i].value, c.range.maximum);
+        EXPECT_GE(std::min(ticks[i].pixel, c.pixels - ticks[i].pixel), 0) << "on the axis: " << ticks[i].pixel;
+        if (i > 0) {
+          EXPECT_GT(ticks[i].value, ticks[i - 1].value);
+        }
+      }
+    }
+  }
+}
+
+TEST(Axis, ScalesMapRangesOfAnyWidth) {
+  const struct {
+    AxisRange range;
+    double value;
+    int pixel;  // on an axis from 0 to 400
+  } cases[] = {
+      {{-kLargest, kLargest}, 0, 200},
+      {{-kLargest, kLargest}, kLargest, 400},
+      {{-kLargest, kLargest}, -kLargest / 2, 100},
+      {{0, 4 * kSmallest}, kSmallest, 100},
+      {{0, 4 * kSmallest}, 4 * kSmallest, 400},
+      {{-1e-300, 1e-300}, 5e-301, 300},
+      {{1e17, 100000000000000016.0}, 100000000000000016.0, 400},
+  };
+  for (const auto& c : cases) {
+    const AxisScale scale(c.range, 0, 400);
+    EXPECT_EQ(scale.ToPixel(c.value), c.pixel) << c.range.minimum << ".." << c.range.maximum << " " << c.value;
+    EXPECT_EQ(scale.ToPixel(scale.ToValue(c.pixel)), c.pixel) << c.range.minimum << ".." << c.range.maximum;
+  }
+  EXPECT_EQ(AxisScale({0, 4 * kSmallest}, 0, 400).ToPixel(1), 1000000) << "far values still held";
+}
+
+TEST(Axis, InflationStopsAtTheLargestDoubles) {
+  EXPECT_EQ(InflatedRange({-kLargest, kLargest}, 300, 5), (AxisRange{-kLargest, kLargest}));
+  const AxisRange inflated = InflatedRange({-1e308, 1e308}, 300, 5);
+  EXPECT_EQ(inflated, (AxisRange{-1e308 - 1e308 / 29, 1e308 + 1e308 / 29}));
+}
+
+TEST(Axis, CountsTheDistinctDoublesOfARange) {
+  EXPECT_EQ(DistinctValues({1, 1}), 1u);
+  EXPECT_EQ(DistinctValues({-0.0, 0.0}), 1u);
+  EXPECT_EQ(DistinctValues({1, std::nextafter(1.0, 2.0)}), 2u);
+  EXPECT_EQ(DistinctValues({-kSmallest, kSmallest}), 3u);
+  EXPECT_EQ(DistinctValues({1e17, 100000000000000016.0}), 2u);
+  EXPECT_EQ(DistinctValues({-kLargest, kLargest}), 2 * 0x7FEFFFFFFFFFFFFFull + 1);
+  EXPECT_TRUE(CanShow({0, 1}, 400));
+  EXPECT_FALSE(CanShow({1, 1 + 100 * std::numeric_limits<double>::epsilon()}, 400)) << "101 doubles";
+  EXPECT_TRUE(CanShow({1, 1 + 399 * std::numeric_limits<double>::epsilon()}, 400));
+  EXPECT_FALSE(CanShow({-kLargest, kLargest}, 400)) << "its width overflows";
+  EXPECT_FALSE(CanShow({0, std::numeric_limits<double>::infinity()}, 400));
+  EXPECT_FALSE(CanShow({0, std::nan("")}, 400));
 }
 
 TEST(Axis, TicksOfADegenerateRangeAreItsValueInTheMiddle) {

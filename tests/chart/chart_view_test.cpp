@@ -26,6 +26,11 @@ TEST(ChartView, LeftDragsZoomOrRestoreByTheirDirection) {
       {"right and up", {50, 250}, {150, 50}, false, true},
       {"left and down", {150, 50}, {50, 250}, false, true},
       {"starting outside the plot area", {5, 5}, {150, 250}, false, false},
+      // The plot area's edges are inside it.
+      {"from its top left corner", {20, 20}, {150, 250}, true, false},
+      {"from its bottom right corner", {320, 420}, {150, 250}, false, true},
+      {"from one pixel right of it", {321, 250}, {150, 50}, false, false},
+      {"from one pixel below it", {150, 421}, {50, 50}, false, false},
   };
   for (const Drag& drag : drags) {
     ChartView view;
@@ -71,6 +76,31 @@ TEST(ChartView, RightDragScrollsUntilTheMouseLeavesThePlotArea) {
   EXPECT_FALSE(view.RightMove({400, 95}, kPlot, x, y)) << "outside the plot area";
   EXPECT_FALSE(view.RightMove({120, 95}, kPlot, x, y)) << "the scroll has ended";
   EXPECT_EQ(view.fixedRanges()->x, (AxisRange{-10, 290}));
+}
+
+TEST(ChartView, EveryRightMoveScrollsButOneThatStaysOnItsPixel) {
+  const struct {
+    PixelPoint to;
+    bool scrolls;
+  } moves[] = {
+      {{100, 90}, true},   // straight up
+      {{100, 110}, true},  // straight down
+      {{90, 100}, true},   // straight left
+      {{100, 100}, false},
+  };
+  for (const auto& move : moves) {
+    ChartView view;
+    view.RightPress({100, 100}, kPlot);
+    EXPECT_EQ(view.RightMove(move.to, kPlot, kX, kY), move.scrolls) << move.to.x << "," << move.to.y;
+    if (!move.scrolls) {
+      EXPECT_FALSE(view.fixedRanges());
+      continue;
+    }
+    ASSERT_TRUE(view.fixedRanges());
+    const double dx = move.to.x - 100, dy = 100 - move.to.y;  // in units, y pointing up
+    EXPECT_EQ(view.fixedRanges()->x, (AxisRange{0 - dx, 300 - dx}));
+    EXPECT_EQ(view.fixedRanges()->y, (AxisRange{0 - dy, 400 - dy}));
+  }
 }
 
 }  // namespace

@@ -133,5 +133,71 @@ TEST(ChartLayout, EmptyChartHasZeroToZeroAxesWithOneLabel) {
   EXPECT_LT(layout.plot.right, layout.legend.left);
 }
 
+bool Inside(const PixelRect& outer, const PixelRect& inner) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+         inner.bottom <= outer.bottom;
+}
+
+TEST(ChartLayout, EveryPartLiesInsideTheChartAndClearOfTheOthers) {
+  ProgramState state;
+  ChartModel chart;
+  LoadLine(state, -3, 1000);
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  const TextMeasure text{[](const std::string& s) { return 7 * static_cast<int>(s.size()); }, 13};
+  for (const auto& [width, height] : {std::pair{417, 457}, {800, 300}, {300, 600}}) {
+    const ChartLayout layout = LayOutChart(chart, width, height, text);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    EXPECT_EQ(layout.chart, (PixelRect{0, 0, width - 1, height - 1})) << size;
+    EXPECT_EQ(layout.legend.top, height / 10) << size << ": 10 per cent of the height";
+    EXPECT_TRUE(Inside(layout.chart, layout.title)) << size;
+    EXPECT_TRUE(Inside(layout.chart, layout.plot)) << size;
+    const PixelRect shadowed{layout.legend.left, layout.legend.top, layout.legend.right + kLegendShadow,
+                             layout.legend.bottom + kLegendShadow};
+    EXPECT_TRUE(Inside(layout.chart, shadowed)) << size;
+    EXPECT_LT(layout.title.bottom, layout.plot.top) << size;
+    EXPECT_LT(layout.plot.right, layout.legend.left) << size;
+
+    ASSERT_EQ(layout.legendEntries.size(), 2u);
+    for (std::size_t i = 0; i < layout.legendEntries.size(); ++i) {
+      const LegendEntry& entry = layout.legendEntries[i];
+      EXPECT_TRUE(Inside(layout.legend, entry.symbol)) << size << " entry " << i;
+      EXPECT_GT(entry.text.x, entry.symbol.right) << size << " entry " << i;
+      const int textWidth = text.width(entry.series->LegendText());
+      EXPECT_TRUE(Inside(layout.legend, {entry.text.x, entry.text.y - text.height / 2, entry.text.x + textWidth - 1,
+                                         entry.text.y + text.height / 2}))
+          << size << " entry " << i;
+      if (i > 0) {
+        EXPECT_LT(layout.legendEntries[i - 1].symbol.bottom, entry.symbol.top) << size << " in order";
+      }
+    }
+
+    for (const AxisTick& tick : layout.yTicks) {
+      EXPECT_GE(tick.pixel, layout.plot.top) << size;
+      EXPECT_LE(tick.pixel, layout.plot.bottom) << size;
+      EXPECT_GE(layout.plot.left - kTickLength - text.width(tick.label), layout.chart.left) << size << " " << tick.label;
+    }
+    for (const AxisTick& tick : layout.xTicks) {
+      EXPECT_GE(tick.pixel, layout.plot.left) << size;
+      EXPECT_LE(tick.pixel, layout.plot.right) << size;
+    }
+    EXPECT_LE(layout.plot.bottom + kTickLength + text.height, layout.chart.bottom) << size << " x labels";
+  }
+}
+
+TEST(ChartLayout, WithoutALegendThePlotAreaTakesItsPlace) {
+  ChartModel chart;
+  const TextMeasure text{[](const std::string& s) { return 7 * static_cast<int>(s.size()); }, 13};
+  const int withLegend = LayOutChart(chart, 417, 457, text).plot.right;
+  chart.Series2.Active = false;
+  const ChartLayout oneSeries = LayOutChart(chart, 417, 457, text);
+  ASSERT_EQ(oneSeries.legendEntries.size(), 1u) << "an inactive series is not listed";
+  EXPECT_EQ(oneSeries.legendEntries[0].series, &chart.Series1);
+  chart.LegendVisible = false;
+  const ChartLayout none = LayOutChart(chart, 417, 457, text);
+  EXPECT_TRUE(none.legendEntries.empty());
+  EXPECT_GT(none.plot.right, withLegend);
+  EXPECT_LT(none.plot.right, 416);
+}
+
 }  // namespace
 }  // namespace pairstat::chart

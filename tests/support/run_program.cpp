@@ -16,7 +16,8 @@ namespace pairstat::testing {
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& directory,
-                         const std::map<std::string, std::string>& environment) {
+                         const std::map<std::string, std::string>& environment,
+                         const std::vector<std::string>& unset) {
   const TemporaryDirectory capture;
   const std::string outputPath = (capture.path() / "stdout").string();
   const std::string errorsPath = (capture.path() / "stderr").string();
@@ -34,6 +35,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     variables[text.substr(0, equals)] = text.substr(equals + 1);
   }
   for (const auto& [name, value] : environment) variables[name] = value;
+  for (const std::string& name : unset) variables.erase(name);
   std::vector<std::string> entries;
   for (const auto& [name, value] : variables) entries.push_back(name + "=" + value);
   std::vector<char*> envp;

@@ -14,9 +14,11 @@ struct ProgramResult {
 };
 
 // Runs program with arguments in directory; environment entries are added
-// to (or replace those of) the test's own environment.
+// to (or replace those of) the test's own environment, and the variables
+// named in unset are left out of it.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const std::string& directory,
-                         const std::map<std::string, std::string>& environment = {});
+                         const std::map<std::string, std::string>& environment = {},
+                         const std::vector<std::string>& unset = {});
 
 }  // namespace pairstat::testing

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Checks an installed pairstat under PREFIX (a folder inside a scratch root):
+# every file of installed-files.txt is there, icons have their size, both man
+# pages render without a warning, the desktop entry validates without a
+# message and the AppStream metainfo without an issue.
+# Usage: check_installed.sh PREFIX
+set -uo pipefail
+prefix=$1
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+
+while read -r file; do
+  [ -f "$prefix/$file" ] || fail "not installed: $file"
+done <"$(dirname "$0")/installed-files.txt"
+
+for icon in "$prefix"/share/icons/hicolor/*x*/apps/pairstat.png; do
+  size=${icon#"$prefix"/share/icons/hicolor/}
+  size=${size%%/*}
+  file "$icon" | grep -q "PNG image data, ${size/x/ x }," || fail "$icon is not a $size PNG: $(file -b "$icon")"
+done
+
+for page in "$prefix"/share/man/man1/pairstat*.1.gz; do
+  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man $page: $warnings"
+  MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q '^NAME' || fail "man $page renders no NAME section"
+done
+
+desktop=$prefix/share/applications/io.github.pairstat.pairstat.desktop
+messages=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate failed"
+[ -z "$messages" ] || fail "desktop-file-validate: $messages"
+
+metainfo=$prefix/share/metainfo/io.github.pairstat.pairstat.metainfo.xml
+issues=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) || fail "appstreamcli validate: $issues"
+
+[ $status -eq 0 ] && echo "installed files under $prefix: ok"
+exit $status
