@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QTranslator>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -283,8 +284,17 @@ TEST_F(Form, ABadLineOfAMegabyteGivesABoxThatFitsTheScreen) {
   shown.remove(QChar(0x200B));
   EXPECT_TRUE(shown.startsWith(QStringLiteral("'777"))) << "the message begins as the rules give it";
   EXPECT_TRUE(shown.endsWith(QStringLiteral("7x' is not a valid floating point value.")));
-  EXPECT_TRUE(shown.contains(QStringLiteral("characters left out")));
   EXPECT_LT(shown.size(), 2000);
+  // Its beginning, how many characters are left out, and its end: the whole
+  // message, and nothing else but places to wrap.
+  const QString message = QStringLiteral("'") + QString::fromStdString(line) +
+                          QStringLiteral("x' is not a valid floating point value.");
+  const QRegularExpressionMatch cut =
+      QRegularExpression(QStringLiteral("^(.*) … \\((\\d+) characters left out\\) … (.*)$")).match(shown);
+  ASSERT_TRUE(cut.hasMatch()) << shown.left(100).toStdString();
+  EXPECT_TRUE(message.startsWith(cut.captured(1)));
+  EXPECT_TRUE(message.endsWith(cut.captured(3)));
+  EXPECT_EQ(cut.captured(1).size() + cut.captured(2).toLongLong() + cut.captured(3).size(), message.size());
 }
 
 TEST_F(Form, RunningOutOfMemoryShowsABoxAndTheWindowGoesOn) {

@@ -27,6 +27,8 @@ TEST(Axis, ScalesMapBothWaysAndPutDegenerateValuesInTheMiddle) {
   EXPECT_EQ(flat.ToPixel(0), 210);
   EXPECT_EQ(flat.ToPixel(-5e300), 210);
   EXPECT_EQ(up.ToPixel(1e300), -1000000) << "far values are held to a drawable pixel";
+  EXPECT_EQ(up.PixelCount(), 401) << "both end pixels count";
+  EXPECT_EQ(flat.PixelCount(), 402);
 }
 
 TEST(Axis, FormatsLabelsWithThePattern) {

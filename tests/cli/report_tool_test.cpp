@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadUsage,
                                            Arguments{"--decimal-mark", "e"}, Arguments{"--decimal-mark", " "},
                                            Arguments{"--decimal-mark", "\t"}, Arguments{"--decimal-mark", "\x7F"},
                                            Arguments{"--decimal-mark", "\xE9"},
-                                           Arguments{"--plot-everything"},
+                                           Arguments{"--plot-everything"}, Arguments{"-x"},
                                            Arguments{"a.txt", "b.txt"},
                                            Arguments{"--", "a.txt", "b.txt"},
                                            Arguments{"--plot"},
@@ -311,6 +311,13 @@ TEST_F(ReportTool, PlotDrawsOffscreenWhateverPlatformTheEnvironmentNames) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(PngSize(ReadFile(directory.path() / "chart.png")), std::make_pair(417, 457));
+}
+
+TEST_F(ReportTool, VersionNamesTheToolAndSucceeds) {
+  const ProgramResult result = Run({"--version"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output.rfind("pairstat-report ", 0), 0u);
+  EXPECT_EQ(result.errors, "");
 }
 
 TEST_F(ReportTool, HelpExplainsAndSucceeds) {
