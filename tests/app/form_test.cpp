@@ -247,6 +247,21 @@ TEST_F(Form, TypedTextStaysAndTheReportStartsBelowIt) {
   EXPECT_EQ(lines[60], QStringLiteral("Уравнение линии регрессии 1 + 2 * x"));
 }
 
+TEST_F(Form, UndoTakesBackTypingAfterTheReportButNeverTheReport) {
+  WriteLineSample();
+  form.Memo1->setFocus();
+  QTest::keyClicks(form.Memo1, "Ivanov");
+  Click(form.Button1);
+  QApplication::processEvents();
+  QTest::keyClicks(form.Memo1, "!");
+  ASSERT_TRUE(form.Memo1->toPlainText().endsWith(QLatin1Char('!')));
+  for (int press = 0; press < 3; ++press) QTest::keyClick(form.Memo1, Qt::Key_Z, Qt::ControlModifier);
+  const QStringList lines = MemoLines();
+  ASSERT_EQ(lines.size(), 61);
+  EXPECT_EQ(lines[0], QStringLiteral("Ivanov"));
+  EXPECT_EQ(lines[60], QStringLiteral("Уравнение линии регрессии 1 + 2 * x"));
+}
+
 TEST_F(Form, FailedLoadShowsOneBoxAndTheWindowStaysUsable) {
   const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
   ASSERT_EQ(boxes.size(), 1u);
