@@ -13,6 +13,8 @@ struct AxisRange {
   double minimum = 0;
   double maximum = 0;
   bool IsDegenerate() const { return minimum == maximum; }
+  // The same ends, the smaller first.
+  AxisRange Normalized() const { return maximum < minimum ? AxisRange{maximum, minimum} : *this; }
   bool operator==(const AxisRange&) const = default;
 };
 
@@ -41,12 +43,21 @@ class AxisScale {
   // Called for every point of every redraw, so it stays inline.
   int ToPixel(double value) const {
     if (range_.IsDegenerate()) return (first_ + last_) / 2;
-    const double pixel = first_ + (value * valueScale_ - scaledMinimum_) * pixelsPerUnit_ + 0.5;
+    const double pixel = UnflooredPixel(value);
     // Pixels stay within what a painter takes, however far a zoom moves a
     // value off the chart.
     if (!(pixel > -kPixelLimit)) return -kPixelLimit;
     if (!(pixel < kPixelLimit)) return kPixelLimit;
-    // floor without a library call: truncation, one lower below zero.
+    return Floor(pixel);
+  }
+  // The pixel ToPixel floors, for a range that is not degenerate: loops over
+  // many values can test it against a band of pixels before flooring it.
+  double UnflooredPixel(double value) const {
+    return first_ + (value * valueScale_ - scaledMinimum_) * pixelsPerUnit_ + 0.5;
+  }
+  // floor without a library call: truncation, one lower below zero. For
+  // pixels within an int.
+  static int Floor(double pixel) {
     const int truncated = static_cast<int>(pixel);
     return truncated - (truncated > pixel);
   }

@@ -25,7 +25,9 @@ ViewRanges ChartModel::DataRanges() const {
     ranges.x = {std::min(ranges.x.minimum, x.minimum), std::max(ranges.x.maximum, x.maximum)};
     ranges.y = {std::min(ranges.y.minimum, y.minimum), std::max(ranges.y.maximum, y.maximum)};
   }
-  return ranges;
+  // A NaN among the x values breaks their order, and so the first and the
+  // last point may not be the smallest and the largest.
+  return {ranges.x.Normalized(), ranges.y.Normalized()};
 }
 
 }  // namespace pairstat::chart

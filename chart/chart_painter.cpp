@@ -1,11 +1,11 @@
 #include "chart/chart_painter.h"
 
 #include <QFontMetrics>
-#include <QImage>
-#include <algorithm>
-#include <limits>
-#include <map>
-#include <vector>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+
+#include "chart/series_painter.h"
 
 namespace pairstat::chart {
 
@@ -105,13 +105,18 @@ QColor ToQColor(TColor colour, const ChartStyle& style) {
 }
 
 TextMeasure MeasureWith(const QFont& font) {
+  // Choosing the ticks measures the same labels again and again.
+  constexpr std::size_t kMostRemembered = 4096;
   const QFontMetrics metrics(font);
-  return {[metrics](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); },
+  auto widths = std::make_shared<std::unordered_map<std::string, int>>();
+  return {[metrics, widths](const std::string& text) {
+            if (const auto known = widths->find(text); known != widths->end()) return known->second;
+            if (widths->size() >= kMostRemembered) widths->clear();
+            const int width = metrics.horizontalAdvance(QString::fromStdString(text));
+            widths->emplace(text, width);
+            return width;
+          },
           metrics.height()};
-}
-
-void DrawCircle(QPainter& painter, int x, int y, int horizSize, int vertSize) {
-  painter.drawEllipse(QRect(x - horizSize, y - vertSize, 2 * horizSize, 2 * vertSize));
 }
 
 void PaintChartFrame(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const ChartStyle& style) {
@@ -131,126 +136,41 @@ QRect SeriesClip(const ChartLayout& layout) { return ToQRect(layout.plot).adjust
 
 namespace {
 
-// One circle of the series, drawn once, to be stamped wherever it stands:
-// opaque or fully transparent pixels only, so stamping it gives exactly
-// what drawing it there would.
-QImage CircleStamp(const TPointSeries& series, TColor colour, const ChartStyle& style) {
-  const int h = series.HorizSize, v = series.VertSize;
-  QImage stamp(2 * h + 1, 2 * v + 1, QImage::Format_ARGB32_Premultiplied);
-  stamp.fill(Qt::transparent);
-  QPainter painter(&stamp);
-  painter.setPen(Qt::black);
-  painter.setBrush(ToQColor(series.DrawnColour(colour), style));
-  DrawCircle(painter, h, v, h, v);
-  painter.end();
-  return stamp;
+FramePicture::Shown ShownBy(const ChartModel& model, const ChartLayout& layout, const ChartStyle& style, qreal ratio) {
+  FramePicture::Shown shown{style, ratio, layout.chart, layout.title, layout.legend, layout.plot, {}, {},
+                            model.TitleText, model.TitleColor, model.Color, {}};
+  for (const AxisTick& tick : layout.xTicks) shown.xTicks.emplace_back(tick.pixel, tick.label, HasGridLine(tick, layout.x));
+  for (const AxisTick& tick : layout.yTicks) shown.yTicks.emplace_back(tick.pixel, tick.label, HasGridLine(tick, layout.y));
+  for (const LegendEntry& entry : layout.legendEntries) {
+    const auto* points = dynamic_cast<const TPointSeries*>(entry.series);
+    shown.legendEntries.emplace_back(entry.series->LegendText(), entry.series->SeriesColor, points ? points->HorizSize : 0,
+                              points ? points->VertSize : 0);
+  }
+  return shown;
 }
 
 }  // namespace
 
-void PaintPointSeries(QPainter& painter, const TPointSeries& series, const ChartLayout& layout, const ChartStyle& style) {
-  const QRect clip = SeriesClip(layout);
-  const int h = series.HorizSize, v = series.VertSize;
-  // One cell per centre from which a circle can reach the clip area. A later
-  // circle at the same centre covers an earlier one whatever its colour, so
-  // each cell keeps the last point only.
-  const int columns = clip.width() + 2 * h, rows = clip.height() + 2 * v;
-  if (columns <= 0 || rows <= 0) return;
-  struct Last {
-    std::uint32_t index;
-    TColor colour;
-  };
-  std::vector<std::int32_t> cellOf(static_cast<std::size_t>(columns) * rows, -1);
-  std::vector<Last> lasts;
-  std::vector<int> cells;
-  std::uint32_t index = 0;
-  double lastX = std::numeric_limits<double>::quiet_NaN();
-  int column = 0;
-  series.points().ForEach([&](double x, double y, TColor colour) {
-    if (x != lastX) column = layout.x.ToPixel(x) - (clip.left() - h), lastX = x;  // points come sorted by x
-    const int row = layout.y.ToPixel(y) - (clip.top() - v);
-    if (column >= 0 && column < columns && row >= 0 && row < rows) {
-      std::int32_t& slot = cellOf[static_cast<std::size_t>(row) * columns + column];
-      if (slot < 0) {
-        slot = static_cast<std::int32_t>(cells.size());
-        cells.push_back(row * columns + column);
-        lasts.push_back({});
-      }
-      lasts[slot] = {index, colour};
-    }
-    ++index;
-  });
-
-  std::vector<std::size_t> order(cells.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return lasts[a].index < lasts[b].index; });
-
-  std::map<TColor, QImage> stamps;
-  const auto stampFor = [&](TColor colour) -> const QImage& {
-    auto found = stamps.find(colour);
-    if (found == stamps.end()) found = stamps.emplace(colour, CircleStamp(series, colour, style)).first;
-    return found->second;
-  };
-
-  painter.save();
-  painter.setClipRect(clip);
-  for (std::size_t i : order) {
-    const int column = cells[i] % columns, row = cells[i] / columns;
-    painter.drawImage(clip.left() - h + column - h, clip.top() - v + row - v, stampFor(lasts[i].colour));
+void FramePicture::Paint(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const ChartStyle& style) {
+  const qreal ratio = painter.device()->devicePixelRatio();
+  if (ratio != std::floor(ratio)) return PaintChartFrame(painter, model, layout, style);  // no whole device pixels
+  Shown shown = ShownBy(model, layout, style, ratio);
+  if (picture_.isNull() || !(shown == shown_)) {
+    const int r = static_cast<int>(ratio);
+    picture_ = QImage(layout.chart.Width() * r, layout.chart.Height() * r, QImage::Format_ARGB32_Premultiplied);
+    picture_.setDevicePixelRatio(ratio);
+    QPainter frame(&picture_);
+    frame.translate(-layout.chart.left, -layout.chart.top);
+    PaintChartFrame(frame, model, layout, style);
+    shown_ = std::move(shown);
   }
-  painter.restore();
+  painter.drawImage(QPoint(layout.chart.left, layout.chart.top), picture_);
 }
 
-void PaintLineSeries(QPainter& painter, const TLineSeries& series, const ChartLayout& layout, const ChartStyle& style) {
-  const PointStore& points = series.points();
-  painter.save();
-  painter.setClipRect(SeriesClip(layout));
-  const std::optional<TColor> uniform = points.UniformColour();
-  bool started = false;
-  QPoint previous;
-  if (uniform) {
-    // One colour: the strokes inside a pixel column join into one, from the
-    // column's lowest to its highest point.
-    painter.setPen(QPen(ToQColor(series.DrawnColour(*uniform), style), series.LinePenWidth));
-    bool inColumn = false;
-    int low = 0, high = 0;
-    const auto finishColumn = [&] {
-      if (inColumn && low != high) painter.drawLine(previous.x(), low, previous.x(), high);
-      inColumn = false;
-    };
-    double lastX = std::numeric_limits<double>::quiet_NaN();
-    int column = 0;
-    points.ForEach([&](double x, double y, TColor) {
-      if (x != lastX) column = layout.x.ToPixel(x), lastX = x;  // runs of equal x are common
-      const QPoint point(column, layout.y.ToPixel(y));
-      if (started && point.x() == previous.x()) {
-        if (!inColumn) low = high = previous.y(), inColumn = true;
-        low = std::min(low, point.y());
-        high = std::max(high, point.y());
-      } else {
-        finishColumn();
-        if (started) painter.drawLine(previous, point);
-      }
-      previous = point;
-      started = true;
-    });
-    finishColumn();
-  } else {
-    points.ForEach([&](double x, double y, TColor colour) {
-      const QPoint point(layout.x.ToPixel(x), layout.y.ToPixel(y));
-      if (started && point != previous) {
-        painter.setPen(QPen(ToQColor(series.DrawnColour(colour), style), series.LinePenWidth));
-        painter.drawLine(previous, point);
-      }
-      previous = point;
-      started = true;
-    });
-  }
-  painter.restore();
-}
-
-void PaintChart(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const ChartStyle& style) {
-  PaintChartFrame(painter, model, layout, style);
+void PaintChart(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const ChartStyle& style,
+                FramePicture* frame) {
+  if (frame) frame->Paint(painter, model, layout, style);
+  else PaintChartFrame(painter, model, layout, style);
   if (model.Series1.Active && model.Series1.points().size() > 0) PaintPointSeries(painter, model.Series1, layout, style);
   if (model.Series2.Active && model.Series2.points().size() > 0) PaintLineSeries(painter, model.Series2, layout, style);
 }

@@ -1,14 +1,16 @@
 #pragma once
 // Draws the chart with QPainter, in order: the background, the legend and
 // the title, the plot area's frame with the axes, then the point series and
-// the line series. The series take as few painter calls as the picture
-// needs: of circles at the same pixel only the last is drawn, each stamped
-// from one pre-drawn image, and a line's run of points in one pixel column
-// becomes the one vertical stroke it draws.
+// the line series (series_painter.h). What does not change between redraws
+// can be kept in a FramePicture.
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "chart/chart_layout.h"
 #include "chart/chart_model.h"
@@ -21,6 +23,7 @@ struct ChartStyle {
   QFont font;
   QColor face;  // the system face colour, clBtnFace
   QColor text;  // the axis labels and tick marks
+  bool operator==(const ChartStyle&) const = default;
 };
 
 // The chart's own font, DejaVu Sans at 11 pixels.
@@ -30,22 +33,45 @@ QFont ChartFont();
 ChartStyle PictureStyle();
 
 QColor ToQColor(TColor colour, const ChartStyle& style);
+// Text widths in font; each text is measured once and remembered.
 TextMeasure MeasureWith(const QFont& font);
 
 // Everything but the series.
 void PaintChartFrame(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const ChartStyle& style);
 // The area the series are drawn in: inside the plot area's frame.
 QRect SeriesClip(const ChartLayout& layout);
-void PaintPointSeries(QPainter& painter, const TPointSeries& series, const ChartLayout& layout, const ChartStyle& style);
-void PaintLineSeries(QPainter& painter, const TLineSeries& series, const ChartLayout& layout, const ChartStyle& style);
 
-// The whole chart.
-void PaintChart(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const ChartStyle& style);
+// The frame, everything but the series, kept as a picture between redraws
+// and drawn again when anything it shows changes: the layout's rectangles
+// and ticks, the title, the chart's colour, the legend's entries, the style
+// or the device pixel ratio.
+class FramePicture {
+ public:
+  void Paint(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const ChartStyle& style);
+
+  // What the frame shows.
+  struct Shown {
+    ChartStyle style;
+    qreal devicePixelRatio = 0;
+    PixelRect chart, title, legend, plot;
+    // pixel, label and whether the tick has a grid line
+    std::vector<std::tuple<int, std::string, bool>> xTicks, yTicks;
+    std::string titleText;
+    TColor titleColor = 0, color = 0;
+    // text, colour and marker size (0 for a line) of each entry
+    std::vector<std::tuple<std::string, TColor, int, int>> legendEntries;
+    bool operator==(const Shown&) const = default;
+  };
+
+ private:
+  Shown shown_;
+  QImage picture_;
+};
+
+// The whole chart; the frame from frame when one is given.
+void PaintChart(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const ChartStyle& style,
+                FramePicture* frame = nullptr);
 // The whole chart, laid out at width x height.
 void PaintChart(QPainter& painter, const ChartModel& model, int width, int height, const ChartStyle& style);
-
-// One circle of a point series, as both the fast path and a plain
-// point-by-point drawing make it.
-void DrawCircle(QPainter& painter, int x, int y, int horizSize, int vertSize);
 
 }  // namespace pairstat::chart

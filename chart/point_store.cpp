@@ -1,6 +1,7 @@
 #include "chart/point_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace pairstat::chart {
@@ -9,21 +10,19 @@ namespace {
 
 // Blocks grow by a little at a time, so the room they hold in reserve stays
 // a small part of their points.
-constexpr std::uint32_t kGrowth = 64;
+constexpr std::uint32_t kGrowth = 32;
 
 }  // namespace
 
 std::pair<std::size_t, std::uint32_t> PointStore::FindPlace(double x) const {
   // The first block whose last x is greater than x; the point goes into it,
   // after its points with x less than or equal. Past every block: the end.
-  const auto block = std::upper_bound(blocks_.begin(), blocks_.end(), x, [](double value, const Block& b) {
-    return value < b.points[b.size - 1].x;
-  });
-  if (block == blocks_.end()) return {blocks_.size() - 1, blocks_.back().size};
-  const Point* first = block->points.get();
-  const Point* place = std::upper_bound(first, first + block->size, x,
+  const std::size_t block = static_cast<std::size_t>(std::upper_bound(lastX_.begin(), lastX_.end(), x) - lastX_.begin());
+  if (block == blocks_.size()) return {block - 1, blocks_.back()->size};
+  const Point* first = blocks_[block]->points.get();
+  const Point* place = std::upper_bound(first, first + blocks_[block]->size, x,
                                         [](double value, const Point& p) { return value < p.x; });
-  return {static_cast<std::size_t>(block - blocks_.begin()), static_cast<std::uint32_t>(place - first)};
+  return {block, static_cast<std::uint32_t>(place - first)};
 }
 
 void PointStore::Reallocate(Block& block, std::uint32_t capacity) {
@@ -38,9 +37,10 @@ void PointStore::MakeRoom(Block& block) {
 }
 
 void PointStore::SplitBlock(std::size_t index) {
-  Block& full = blocks_[index];
+  Block& full = *blocks_[index];
   const std::uint32_t half = full.size / 2;
-  Block tail;
+  auto made = std::make_unique<Block>();
+  Block& tail = *made;
   tail.size = full.size - half;
   tail.capacity = tail.size + kGrowth;
   tail.points = std::make_unique<Point[]>(tail.capacity);
@@ -49,27 +49,62 @@ void PointStore::SplitBlock(std::size_t index) {
   tail.labels = full.labels.SplitAt(half);
   full.size = half;
   Reallocate(full, half + kGrowth);
-  blocks_.insert(blocks_.begin() + static_cast<long>(index) + 1, std::move(tail));
+  FindExtent(full);
+  FindExtent(tail);
+  lastX_[index] = full.points[full.size - 1].x;
+  lastX_.insert(lastX_.begin() + static_cast<long>(index) + 1, tail.points[tail.size - 1].x);
+  blocks_.insert(blocks_.begin() + static_cast<long>(index) + 1, std::move(made));
+  RebuildSizeTree();
+}
+
+void PointStore::FindExtent(Block& block) {
+  const auto [low, high] = std::minmax_element(block.points.get(), block.points.get() + block.size,
+                                               [](const Point& a, const Point& b) { return a.y < b.y; });
+  block.minY = low->y;
+  block.maxY = high->y;
+}
+
+void PointStore::RebuildSizeTree() {
+  sizeTree_.resize(blocks_.size());
+  for (std::size_t i = 0; i < blocks_.size(); ++i) sizeTree_[i] = blocks_[i]->size;
+  for (std::size_t i = 1; i <= sizeTree_.size(); ++i) {
+    const std::size_t parent = i + (i & -i);
+    if (parent <= sizeTree_.size()) sizeTree_[parent - 1] += sizeTree_[i - 1];
+  }
+}
+
+std::size_t PointStore::PointsBefore(std::size_t block) const {
+  std::size_t points = 0;
+  for (std::size_t i = block; i > 0; i -= i & -i) points += sizeTree_[i - 1];
+  return points;
+}
+
+void PointStore::AppendBlock() {
+  // The new, empty block's node covers the blocks just before it.
+  const std::size_t i = blocks_.size() + 1;
+  sizeTree_.push_back(PointsBefore(i - 1) - PointsBefore(i - (i & -i)));
+  blocks_.push_back(std::make_unique<Block>());
+  lastX_.push_back(-std::numeric_limits<double>::infinity());
 }
 
 std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::string_view label) {
-  if (blocks_.empty()) blocks_.emplace_back();
+  if (blocks_.empty()) AppendBlock();
   auto [block, offset] = size_ == 0 ? std::pair<std::size_t, std::uint32_t>{0, 0} : FindPlace(x);
 
-  if (blocks_[block].size == kBlockSize) {
+  if (blocks_[block]->size == kBlockSize) {
     if (block + 1 == blocks_.size() && offset == kBlockSize) {
       // Appending: start a new block and leave the full one full.
-      blocks_.emplace_back();
+      AppendBlock();
       ++block;
       offset = 0;
     } else {
       SplitBlock(block);
-      const std::uint32_t half = blocks_[block].size;
+      const std::uint32_t half = blocks_[block]->size;
       if (offset > half) ++block, offset -= half;
     }
   }
 
-  Block& target = blocks_[block];
+  Block& target = *blocks_[block];
   MakeRoom(target);
   std::memmove(target.points.get() + offset + 1, target.points.get() + offset,
                (target.size - offset) * sizeof(Point));
@@ -83,51 +118,51 @@ std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::
   target.labels.Insert(offset, labelIndex, target.size);
   ++target.size;
   ++size_;
+  if (offset + 1 == target.size) lastX_[block] = x;
+  target.minY = std::min(target.minY, y);
+  target.maxY = std::max(target.maxY, y);
   minY_ = std::min(minY_, y);
   maxY_ = std::max(maxY_, y);
-
-  std::size_t index = offset;
-  for (std::size_t b = 0; b < block; ++b) index += blocks_[b].size;
-  return index;
+  if (size_ == 1) firstColour_ = colour;
+  mixedColours_ = mixedColours_ || colour != firstColour_;
+  for (std::size_t i = block + 1; i <= sizeTree_.size(); i += i & -i) ++sizeTree_[i - 1];
+  return PointsBefore(block) + offset;
 }
 
 std::pair<std::size_t, std::uint32_t> PointStore::Locate(std::size_t index) const {
+  // Down the tree: the largest run of whole blocks that ends before index.
   std::size_t block = 0;
-  while (index >= blocks_[block].size) index -= blocks_[block++].size;
+  std::size_t step = std::size_t{1} << (std::bit_width(sizeTree_.size()) - 1);
+  for (; step > 0; step >>= 1) {
+    if (block + step <= sizeTree_.size() && sizeTree_[block + step - 1] <= index) {
+      block += step;
+      index -= sizeTree_[block - 1];
+    }
+  }
   return {block, static_cast<std::uint32_t>(index)};
 }
 
 Point PointStore::PointAt(std::size_t index) const {
   const auto [block, offset] = Locate(index);
-  return blocks_[block].points[offset];
+  return blocks_[block]->points[offset];
 }
 
 TColor PointStore::ColourAt(std::size_t index) const {
   const auto [block, offset] = Locate(index);
-  return blocks_[block].colours.at(offset);
+  return blocks_[block]->colours.at(offset);
 }
 
 std::string PointStore::LabelAt(std::size_t index) const {
   const auto [block, offset] = Locate(index);
-  const std::uint32_t label = blocks_[block].labels.at(offset);
+  const std::uint32_t label = blocks_[block]->labels.at(offset);
   return label == 0 ? std::string() : labels_[label - 1];
 }
 
-std::optional<TColor> PointStore::UniformColour() const {
-  std::optional<TColor> colour;
-  for (const Block& block : blocks_) {
-    for (const auto& run : block.colours.runs()) {
-      if (colour && *colour != run.value) return std::nullopt;
-      colour = run.value;
-    }
-  }
-  return colour;
-}
-
 std::size_t PointStore::MemoryBytes() const {
-  std::size_t bytes = blocks_.capacity() * sizeof(Block);
-  for (const Block& block : blocks_)
-    bytes += block.capacity * sizeof(Point) + block.colours.MemoryBytes() + block.labels.MemoryBytes();
+  std::size_t bytes = blocks_.capacity() * sizeof(blocks_[0]) + lastX_.capacity() * sizeof(double) +
+                      sizeTree_.capacity() * sizeof(std::size_t);
+  for (const auto& block : blocks_)
+    bytes += sizeof(Block) + block->capacity * sizeof(Point) + block->colours.MemoryBytes() + block->labels.MemoryBytes();
   for (const std::string& label : labels_) bytes += sizeof(std::string) + label.capacity();
   return bytes;
 }

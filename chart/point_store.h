@@ -3,8 +3,11 @@
 // kept sorted by ascending x. Points live in blocks of at most kBlockSize, so
 // an insertion in the middle moves a few kilobytes however many points there
 // are; colours and labels are runs, so a point costs little more than its two
-// doubles.
+// doubles. A tree of the blocks' sizes turns a block into the index of its
+// first point and back in O(log N), and each block knows its smallest and
+// largest y, so a drawing can take a block in one column whole.
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -22,6 +25,16 @@ struct Point {
   double x, y;
 };
 
+// Consecutive points of one colour, all in one block.
+struct PointRun {
+  const Point* points;
+  std::uint32_t count;
+  TColor colour;
+  // The run is its whole block, whose smallest and largest y these are.
+  bool wholeBlock;
+  double minY, maxY;
+};
+
 class PointStore {
  public:
   static constexpr std::uint32_t kBlockSize = 1024;
@@ -35,24 +48,33 @@ class PointStore {
   TColor ColourAt(std::size_t index) const;
   std::string LabelAt(std::size_t index) const;  // "" for no label
   // Smallest and largest x: the first and the last point (size() > 0).
-  double MinX() const { return blocks_.front().points[0].x; }
-  double MaxX() const { return blocks_.back().points[blocks_.back().size - 1].x; }
+  double MinX() const { return blocks_.front()->points[0].x; }
+  double MaxX() const { return lastX_.back(); }
   double MinY() const { return minY_; }
   // The colour of every point when all have the same one.
-  std::optional<TColor> UniformColour() const;
+  std::optional<TColor> UniformColour() const {
+    if (size_ == 0 || mixedColours_) return std::nullopt;
+    return firstColour_;
+  }
   double MaxY() const { return maxY_; }
   std::size_t MemoryBytes() const;
+
+  // The index of the first point whose x satisfies reached, for a test that
+  // fails up to some x and holds from there on; size() when it never holds.
+  template <typename Reached>
+  std::size_t FirstIndexWhere(Reached reached) const;
+
+  // Calls visit(PointRun) for the points from index first up to last, not
+  // included, in index order.
+  template <typename Visit>
+  void ForEachRun(std::size_t first, std::size_t last, Visit visit) const;
 
   // Calls visit(x, y, colour) for every point in index order.
   template <typename Visit>
   void ForEach(Visit visit) const {
-    for (const Block& block : blocks_) {
-      const auto& runs = block.colours.runs();
-      for (std::size_t r = 0; r < runs.size(); ++r) {
-        const std::uint32_t end = r + 1 < runs.size() ? runs[r + 1].start : block.size;
-        for (std::uint32_t i = runs[r].start; i < end; ++i) visit(block.points[i].x, block.points[i].y, runs[r].value);
-      }
-    }
+    ForEachRun(0, size_, [&](const PointRun& run) {
+      for (std::uint32_t i = 0; i < run.count; ++i) visit(run.points[i].x, run.points[i].y, run.colour);
+    });
   }
 
  private:
@@ -62,6 +84,8 @@ class PointStore {
     std::uint32_t capacity = 0;
     RunList<TColor> colours;
     RunList<std::uint32_t> labels;  // 0: no label, else 1 + index into labels_
+    double minY = std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
   };
 
   // The block and offset where x goes.
@@ -70,12 +94,66 @@ class PointStore {
   void MakeRoom(Block& block);
   std::pair<std::size_t, std::uint32_t> Locate(std::size_t index) const;
   void SplitBlock(std::size_t block);
+  static void FindExtent(Block& block);
+  // The number of points in the blocks before block.
+  std::size_t PointsBefore(std::size_t block) const;
+  void RebuildSizeTree();
+  void AppendBlock();
 
-  std::vector<Block> blocks_;
+  std::vector<std::unique_ptr<Block>> blocks_;
+  // The last x of each block, side by side for the search of a new point's
+  // place.
+  std::vector<double> lastX_;
+  // A Fenwick tree of the blocks' sizes: sizeTree_[i - 1] holds the sum of
+  // the sizes of blocks i - (i & -i) to i - 1.
+  std::vector<std::size_t> sizeTree_;
   std::vector<std::string> labels_;
   std::size_t size_ = 0;
+  // Points are never removed: once two colours are stored, they stay mixed.
+  TColor firstColour_ = 0;
+  bool mixedColours_ = false;
   double minY_ = std::numeric_limits<double>::infinity();
   double maxY_ = -std::numeric_limits<double>::infinity();
 };
+
+template <typename Reached>
+std::size_t PointStore::FirstIndexWhere(Reached reached) const {
+  // The first block whose last point satisfies it, then the point within.
+  std::size_t low = 0, high = blocks_.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (reached(lastX_[middle])) high = middle;
+    else low = middle + 1;
+  }
+  if (low == blocks_.size()) return size_;
+  const Block& block = *blocks_[low];
+  std::uint32_t first = 0, last = block.size - 1;
+  while (first < last) {
+    const std::uint32_t middle = first + (last - first) / 2;
+    if (reached(block.points[middle].x)) last = middle;
+    else first = middle + 1;
+  }
+  return PointsBefore(low) + first;
+}
+
+template <typename Visit>
+void PointStore::ForEachRun(std::size_t first, std::size_t last, Visit visit) const {
+  if (first >= last) return;
+  auto [b, offset] = Locate(first);
+  std::size_t left = last - first;
+  for (; left > 0; ++b, offset = 0) {
+    const Block& block = *blocks_[b];
+    const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::size_t>(block.size, offset + left));
+    const auto& runs = block.colours.runs();
+    const bool whole = offset == 0 && end == block.size && runs.size() == 1;
+    std::size_t r = block.colours.RunIndex(offset);
+    for (std::uint32_t from = offset; from < end; ++r) {
+      const std::uint32_t to = std::min(end, r + 1 < runs.size() ? runs[r + 1].start : block.size);
+      visit(PointRun{block.points.get() + from, to - from, runs[r].value, whole, block.minY, block.maxY});
+      from = to;
+    }
+    left -= end - offset;
+  }
+}
 
 }  // namespace pairstat::chart

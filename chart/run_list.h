@@ -58,12 +58,14 @@ class RunList {
 
   std::size_t MemoryBytes() const { return runs_.capacity() * sizeof(Run); }
 
- private:
+  // The index of the run that holds offset.
   std::size_t RunIndex(std::uint32_t offset) const {
     const auto after = std::upper_bound(runs_.begin(), runs_.end(), offset,
                                         [](std::uint32_t o, const Run& run) { return o < run.start; });
     return static_cast<std::size_t>(after - runs_.begin()) - 1;
   }
+
+ private:
   void ShiftFrom(std::size_t first) {
     for (std::size_t i = first; i < runs_.size(); ++i) ++runs_[i].start;
   }

@@ -45,14 +45,24 @@ TChart::TChart(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
   setContextMenuPolicy(Qt::PreventContextMenu);  // the right button scrolls; its menu comes on release
   setAttribute(Qt::WA_OpaquePaintEvent);
-  model.SetInvalidate([this] { update(); });
+  measure_ = MeasureWith(font());
+  model.SetInvalidate([this] {
+    if (repaintPending_) return;
+    repaintPending_ = true;
+    update();
+  });
 }
 
 ChartStyle TChart::Style() const {
   return {font(), palette().color(QPalette::Button), palette().color(QPalette::WindowText)};
 }
 
-ChartLayout TChart::CurrentLayout() const { return LayOutChart(model, width(), height(), MeasureWith(font())); }
+ChartLayout TChart::CurrentLayout() const { return LayOutChart(model, width(), height(), measure_); }
+
+void TChart::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) measure_ = MeasureWith(font());
+  QWidget::changeEvent(event);
+}
 
 QImage TChart::Picture() const {
   const qreal ratio = devicePixelRatioF();
@@ -80,8 +90,9 @@ void TChart::ShowContextMenu(const QPoint& globalPosition) {
 }
 
 void TChart::paintEvent(QPaintEvent*) {
+  repaintPending_ = false;
   QPainter painter(this);
-  PaintChart(painter, model, width(), height(), Style());
+  PaintChart(painter, model, CurrentLayout(), Style(), &frame_);
   if (const auto zoom = model.View.ZoomRectangle()) {
     painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);

@@ -38,10 +38,16 @@ class TChart : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void ShowContextMenu(const QPoint& globalPosition);
 
   std::optional<QPoint> rightPressedAt_;  // until the mouse moves
   QMenu* contextMenu_ = nullptr;          // made on first use
+  pairstat::chart::TextMeasure measure_;
+  pairstat::chart::FramePicture frame_;
+  // A repaint is scheduled and has not happened yet: more points need no
+  // more update() calls.
+  bool repaintPending_ = false;
 };

@@ -156,6 +156,8 @@ int Run(const Options& options, pairstat::OutputFile& standardOutput) {
     return 1;
   }
   if (options.picture.empty()) return 0;
+  // The report is out before the picture is drawn, whatever becomes of it.
+  standardOutput.Flush();
   const std::string picture = pairstat::DrawChartPicture(chart, options.pictureFormat, options.width, options.height);
   if (const int error = pairstat::WriteWholeFile(options.picture, picture); error != 0) {
     standardOutput.Flush();

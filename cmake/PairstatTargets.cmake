@@ -7,13 +7,26 @@ function(pairstat_warnings target)
 endfunction()
 
 # A GoogleTest executable from the given sources, linked with the given
-# libraries and registered with CTest case by case.
+# libraries and registered with CTest case by case, each case run with
+# PAIRSTAT_TEST_ENVIRONMENT.
 function(pairstat_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   pairstat_warnings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30)
+  pairstat_discover_gtests(${name})
+endfunction()
+
+# Registers the cases of a GoogleTest executable with CTest, each run with
+# PAIRSTAT_TEST_ENVIRONMENT and the given further variables.
+function(pairstat_discover_gtests name)
+  set(environment ${PAIRSTAT_TEST_ENVIRONMENT} ${ARGN})
+  if(environment)
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
+                         PROPERTIES ENVIRONMENT "${environment}")
+  else()
+    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30)
+  endif()
 endfunction()
 
 # A static library of the project: its sources, the project's root as its

@@ -26,12 +26,12 @@ if [ -z "$compiler" ]; then
 fi
 CXX=$compiler cmake -S "$top" -B "$build" -DPAIRSTAT_FUZZ=ON -DPAIRSTAT_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
-for target in text_to_number number_to_text load_command; do
+for target in text_to_number number_to_text load_command chart; do
   # New inputs go to a scratch copy, so the committed seeds stay as they are.
   work=$(mktemp -d)
   cp "$top/fuzz/corpus/$target/"* "$work/"
   log=$work/log
-  if ! "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  if ! "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
        -artifact_prefix="$build/${target}-" "$work" >"$log" 2>&1; then
     tail -n 40 "$log"
     echo "fuzz target $target failed; the input is in $build" >&2

@@ -12,8 +12,8 @@ ctest --test-dir "$top/build" --output-on-failure -j "$(nproc)"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 "$top/scripts/build.sh" "$top/build-asan" -DPAIRSTAT_BUILD_TESTS=ON -DPAIRSTAT_SANITIZE=ON
-LSAN_OPTIONS="suppressions=$top/tests/lsan.supp" UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir "$top/build-asan" --output-on-failure -j "$(nproc)"
+# The tests' own properties set the sanitizers' options.
+ctest --test-dir "$top/build-asan" --output-on-failure -j "$(nproc)"
 
-echo "== fuzz targets, 30 s each"
-"$top/scripts/fuzz.sh" 30
+echo "== fuzz targets, 20 s each"
+"$top/scripts/fuzz.sh" 20

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/support/exact_extended.h"
+#include "tests/support/model_conversions.h"
 #include "analysis/text_to_number.h"
 
 namespace pairstat {
@@ -134,6 +135,7 @@ TEST(NumberToText, ShowsTheExactlyRoundedDigitsOfRandomValues) {
   for (int round = 0; round < 20000; ++round) {
     const Extended value = RandomExtended(random);
     const std::string text = NumberToText(value, '.');
+    EXPECT_EQ(text, testing::ModelNumberToText(value, '.'));
     ASSERT_GE(text.size(), 1u);
     ASSERT_LE(text.size(), 23u) << text;
     const ShownNumber shown = ReadShownNumber(text);

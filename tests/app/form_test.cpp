@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QTranslator>
 #include <QMessageBox>
@@ -102,6 +104,25 @@ TEST_F(Form, StandsAtItsStoredPlaceWithItsCaption) {
   EXPECT_EQ(form.frameGeometry().size(), QSize(941, 516)) << "no window manager adds a frame here";
   EXPECT_EQ(form.objectName(), QStringLiteral("Form1"));
   EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+}
+
+// The icon that the window and the desktop's menu show, in each size of the
+// installed hicolor icons, all rendered from one drawing.
+TEST_F(Form, CarriesTheProgramIconInEveryInstalledSize) {
+  const QIcon icon = form.windowIcon();
+  for (const int side : {16, 32, 48, 64, 128, 256}) {
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side))) << side;
+    const QImage image = icon.pixmap(side, side).toImage();
+    EXPECT_EQ(image.size(), QSize(side, side));
+    // The drawing's red points show at every size.
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y)
+      for (int x = 0; x < image.width() && !red; ++x) {
+        const QColor colour = image.pixelColor(x, y);
+        red = colour.red() > 180 && colour.green() < 90 && colour.blue() < 90;
+      }
+    EXPECT_TRUE(red) << side;
+  }
 }
 
 TEST_F(Form, ControlsMatchTheStoredLayoutInTabOrder) {

@@ -99,6 +99,23 @@ TEST(ExtremeRanges, PointsAtTheEndsOfTheDoublesLandInThePlotArea) {
   }
 }
 
+TEST(ExtremeRanges, ANaNAmongTheXValuesStillGivesRangesInOrder) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // A NaN compares false with everything, so the points' order breaks
+  // around it and the first x need not be the smallest.
+  for (const std::vector<double>& xs : std::vector<std::vector<double>>{{nan, 1, 0}, {1, nan, 0}, {0, nan, 1, -1}}) {
+    ChartModel chart;
+    for (const double x : xs) chart.Series1.AddPoint(x, x, "", clRed);
+    const AxisRange x = chart.DataRanges().x;
+    EXPECT_FALSE(x.maximum < x.minimum) << x.minimum << ".." << x.maximum;
+    const ChartLayout layout = LayOutChart(chart, 417, 457, kText);
+    for (const AxisTick& tick : layout.xTicks) {
+      EXPECT_GE(tick.value, layout.x.range().minimum);
+      EXPECT_LE(tick.value, layout.x.range().maximum);
+    }
+  }
+}
+
 TEST(ExtremeRanges, ScrollingPastTheLargestDoublesLeavesTheView) {
   ChartModel chart;
   chart.Series1.AddPoint(kLargest / 2, 0, "", clRed);

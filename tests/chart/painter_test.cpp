@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTest>
+#include <functional>
 #include <random>
 
 #include "chart/plot_command.h"
@@ -32,56 +33,124 @@ void LoadRandomSample(ProgramState& state, std::mt19937& random, double spread) 
   state.Estimates.RegA0 = intercept;
 }
 
-void ExpectSamePictures(const ChartModel& model, const char* what) {
-  const QImage fast = PaintFast(model, 417, 457);
-  const QImage reference = PaintReference(model, 417, 457);
-  const int allowed = 417 * 457 / 10000;  // 0.01 % for the joined line strokes
-  EXPECT_LE(DifferingPixels(fast, reference), allowed) << what;
-}
-
-TEST(Painter, FastPathDrawsWhatEveryPointDrawsOnRandomPresses) {
+// Scenes that take every way of the fast painter.
+void RandomPresses(ChartModel& model, double spread) {
   std::mt19937 random(11);
-  for (double spread : {1.0, 30.0, 1000.0}) {
-    ProgramState state;
-    ChartModel model;
-    for (int press = 0; press < 40; ++press) {
-      if (press % 3 == 0) LoadRandomSample(state, random, spread);
-      RunPlotCommand(state, model.Series1, model.Series2);
-    }
-    ExpectSamePictures(model, "random presses");
+  ProgramState state;
+  for (int press = 0; press < 40; ++press) {
+    if (press % 3 == 0) LoadRandomSample(state, random, spread);
+    RunPlotCommand(state, model.Series1, model.Series2);
   }
 }
 
-TEST(Painter, CirclesAreExactWithMixedColoursAndOverlaps) {
+// Overlapping circles of every colour, the series' own included.
+void MixedColourCircles(ChartModel& model) {
   std::mt19937 random(5);
-  ChartModel model;
   const TColor colours[] = {clRed, clBlue, clGreen, clDefault};
-  for (int i = 0; i < 3000; ++i)
-    model.Series1.AddPoint(random() % 40, random() % 25, "", colours[random() % 4]);
-  const QImage fast = PaintFast(model, 417, 457);
-  EXPECT_EQ(DifferingPixels(fast, PaintReference(model, 417, 457)), 0);
+  for (int i = 0; i < 3000; ++i) model.Series1.AddPoint(random() % 40, random() % 25, "", colours[random() % 4]);
 }
 
-TEST(Painter, MixedColourLinesFallBackToEverySegment) {
+// A line of two colours takes the way of every segment.
+void MixedColourLine(ChartModel& model) {
   std::mt19937 random(6);
-  ChartModel model;
-  for (int i = 0; i < 2000; ++i)
-    model.Series2.AddPoint(random() % 100, random() % 1000, "", i % 2 ? clBlue : clRed);
-  EXPECT_EQ(DifferingPixels(PaintFast(model, 417, 457), PaintReference(model, 417, 457)), 0);
+  for (int i = 0; i < 2000; ++i) model.Series2.AddPoint(random() % 100, random() % 1000, "", i % 2 ? clBlue : clRed);
 }
 
-TEST(Painter, ZoomedViewClipsAndStillAgrees) {
+void RepeatedPresses(ChartModel& model) {
   std::mt19937 random(8);
   ProgramState state;
-  ChartModel model;
   LoadRandomSample(state, random, 30);
   for (int press = 0; press < 5; ++press) RunPlotCommand(state, model.Series1, model.Series2);
-  const ChartLayout layout = LayOutChart(model, 417, 457, MeasureWith(QFont()));
+}
+
+// Thousands of points at each of a few x: whole blocks of the line fall
+// into one pixel column.
+void TallColumns(ChartModel& model) {
+  std::mt19937 random(7);
+  std::normal_distribution<double> noise(0, 50);
+  for (int i = 0; i < 30000; ++i) {
+    const double x = static_cast<double>(random() % 9) * 10;
+    model.Series1.AddPoint(x + noise(random) / 50, noise(random), "", clRed);
+    model.Series2.AddPoint(x, noise(random) + x, "", clBlue);
+  }
+}
+
+enum class View { Automatic, Zoomed, Scrolled };
+
+// A zoom into a rectangle of the plot area, and a right drag from there.
+void SetView(ChartModel& model, View view) {
+  if (view == View::Automatic) return;
+  const ChartLayout layout = LayOutChart(model, 417, 457, MeasureWith(PictureStyle().font));
   const int cx = (layout.plot.left + layout.plot.right) / 2, cy = (layout.plot.top + layout.plot.bottom) / 2;
   model.View.LeftPress({cx - 40, cy - 40}, layout.plot);
   model.View.LeftRelease({cx + 30, cy + 35}, layout.x, layout.y);
   ASSERT_TRUE(model.View.fixedRanges());
-  ExpectSamePictures(model, "zoomed");
+  if (view == View::Zoomed) return;
+  const ChartLayout zoomed = LayOutChart(model, 417, 457, MeasureWith(PictureStyle().font));
+  model.View.RightPress({cx, cy}, zoomed.plot);
+  ASSERT_TRUE(model.View.RightMove({cx + 37, cy - 23}, zoomed.plot, zoomed.x, zoomed.y));
+}
+
+TEST(Painter, FastPathDrawsWhatEveryPointDraws) {
+  const std::pair<const char*, std::function<void(ChartModel&)>> scenes[] = {
+      {"random presses, narrow", [](ChartModel& m) { RandomPresses(m, 1); }},
+      {"random presses", [](ChartModel& m) { RandomPresses(m, 30); }},
+      {"random presses, wide", [](ChartModel& m) { RandomPresses(m, 1000); }},
+      {"mixed colour circles", MixedColourCircles},
+      {"mixed colour line", MixedColourLine},
+      {"repeated presses", RepeatedPresses},
+      {"tall columns", TallColumns},
+  };
+  for (const auto& [name, make] : scenes) {
+    for (const View view : {View::Automatic, View::Zoomed, View::Scrolled}) {
+      ChartModel model;
+      make(model);
+      SetView(model, view);
+      for (const int ratio : {1, 2}) {
+        const QImage fast = PaintFast(model, 417, 457, ratio);
+        EXPECT_EQ(DifferingPixels(fast, PaintReference(model, 417, 457, ratio)), 0)
+            << name << ", view " << static_cast<int>(view) << ", device pixel ratio " << ratio;
+      }
+    }
+  }
+}
+
+TEST(Painter, CirclesAtRatioTwoAreDrawnAtFullResolution) {
+  ChartModel model;
+  model.Series1.AddPoint(0, 0, "", clRed);
+  const QImage picture = PaintFast(model, 417, 457, 2);
+  const ChartLayout layout = LayOutChart(model, 417, 457, MeasureWith(PictureStyle().font));
+  const int cx = 2 * layout.x.ToPixel(0), cy = 2 * layout.y.ToPixel(0);
+  // The outline is one device pixel thick at the rightmost point of the
+  // circle, not two as a stamp scaled up from logical pixels would give.
+  int outline = 0;
+  for (int x = cx; x < cx + 12; ++x) outline += QColor(picture.pixel(x, cy)) == Qt::black;
+  EXPECT_GE(outline, 1);
+  EXPECT_LE(outline, 2);
+  EXPECT_EQ(DifferingPixels(picture, PaintReference(model, 417, 457, 2)), 0);
+}
+
+// The kept frame is drawn again whenever what it shows changes.
+TEST(Painter, KeptFrameFollowsEveryChange) {
+  ChartModel model;
+  FramePicture frame;
+  const auto expectSame = [&](const char* what, int ratio = 1) {
+    EXPECT_EQ(DifferingPixels(PaintFast(model, 417, 457, ratio, &frame), PaintReference(model, 417, 457, ratio)), 0)
+        << what;
+  };
+  expectSame("empty");
+  expectSame("empty again");
+  RandomPresses(model, 30);
+  expectSame("new ranges");
+  expectSame("new ranges again");
+  expectSame("device pixel ratio 2", 2);
+  model.TitleText = "Another";
+  expectSame("title");
+  model.Series2.SeriesColor = clBlack;
+  expectSame("legend colour");
+  SetView(model, View::Zoomed);
+  expectSame("zoomed");
+  EXPECT_EQ(DifferingPixels(PaintFast(model, 300, 200, 1, &frame), PaintReference(model, 300, 200)), 0) << "size";
 }
 
 // The widget as it stands in the window, read from grab().

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -72,6 +73,47 @@ TEST(PointStore, AgreesWithWalkingBackOverManyBlocks) {
       ASSERT_EQ(store.InsertAscending(x, point.y, colour, label), InsertByWalkingBack(expected, point)) << i;
     }
     ExpectSameLists(store, expected);
+  }
+}
+
+// Ranges of indexes by x, and runs over any range: the same points as the
+// plain list, each whole block with its true smallest and largest y.
+TEST(PointStore, RangesByXAndRunsOverThem) {
+  std::mt19937 random(4);
+  PointStore store;
+  std::vector<Stored> expected;
+  for (int i = 0; i < 20000; ++i) {
+    const Stored point{static_cast<double>(random() % 300), static_cast<double>(random() % 1000) - 500,
+                       random() % 50 == 0 ? clBlue : clRed, ""};
+    store.InsertAscending(point.x, point.y, point.colour, "");
+    InsertByWalkingBack(expected, point);
+  }
+  for (const double x : {-1.0, 0.0, 0.5, 17.0, 150.0, 299.0, 300.0}) {
+    const auto plain = std::find_if(expected.begin(), expected.end(), [x](const Stored& p) { return p.x >= x; });
+    EXPECT_EQ(store.FirstIndexWhere([x](double value) { return value >= x; }),
+              static_cast<std::size_t>(plain - expected.begin()))
+        << x;
+  }
+  for (int test = 0; test < 50; ++test) {
+    std::size_t first = random() % (expected.size() + 1), last = random() % (expected.size() + 1);
+    if (first > last) std::swap(first, last);
+    std::size_t at = first;
+    store.ForEachRun(first, last, [&](const PointRun& run) {
+      ASSERT_GT(run.count, 0u);
+      double low = run.points[0].y, high = low;
+      for (std::uint32_t i = 0; i < run.count; ++i, ++at) {
+        ASSERT_LT(at, last);
+        EXPECT_EQ(run.points[i].x, expected[at].x) << at;
+        EXPECT_EQ(run.points[i].y, expected[at].y) << at;
+        EXPECT_EQ(run.colour, expected[at].colour) << at;
+        low = std::min(low, run.points[i].y), high = std::max(high, run.points[i].y);
+      }
+      if (run.wholeBlock) {
+        EXPECT_EQ(run.minY, low);
+        EXPECT_EQ(run.maxY, high);
+      }
+    });
+    EXPECT_EQ(at, last);
   }
 }
 

@@ -2,15 +2,16 @@
 
 #include <QPainter>
 
-#include "chart/chart_painter.h"
+#include "chart/series_painter.h"
 
 namespace pairstat::chart::testing {
 
 namespace {
 
 template <typename PaintSeries>
-QImage Paint(const ChartModel& model, int width, int height, PaintSeries paintSeries) {
-  QImage image(width, height, QImage::Format_RGB32);
+QImage Paint(const ChartModel& model, int width, int height, int devicePixelRatio, PaintSeries paintSeries) {
+  QImage image(width * devicePixelRatio, height * devicePixelRatio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(devicePixelRatio);
   QPainter painter(&image);
   const ChartStyle style = PictureStyle();
   const ChartLayout layout = LayOutChart(model, width, height, MeasureWith(style.font));
@@ -20,14 +21,16 @@ QImage Paint(const ChartModel& model, int width, int height, PaintSeries paintSe
 
 }  // namespace
 
-QImage PaintFast(const ChartModel& model, int width, int height) {
-  return Paint(model, width, height, [&](QPainter& painter, const ChartLayout& layout, const ChartStyle& style) {
-    PaintChart(painter, model, layout, style);
-  });
+QImage PaintFast(const ChartModel& model, int width, int height, int devicePixelRatio, FramePicture* frame) {
+  return Paint(model, width, height, devicePixelRatio,
+               [&](QPainter& painter, const ChartLayout& layout, const ChartStyle& style) {
+                 PaintChart(painter, model, layout, style, frame);
+               });
 }
 
-QImage PaintReference(const ChartModel& model, int width, int height) {
-  return Paint(model, width, height, [&](QPainter& painter, const ChartLayout& layout, const ChartStyle& style) {
+QImage PaintReference(const ChartModel& model, int width, int height, int devicePixelRatio) {
+  return Paint(model, width, height, devicePixelRatio,
+               [&](QPainter& painter, const ChartLayout& layout, const ChartStyle& style) {
     PaintChartFrame(painter, model, layout, style);
     painter.setClipRect(SeriesClip(layout));
     const TPointSeries& points = model.Series1;

@@ -5,11 +5,16 @@
 #include <QImage>
 
 #include "chart/chart_model.h"
+#include "chart/chart_painter.h"
 
 namespace pairstat::chart::testing {
 
-QImage PaintReference(const ChartModel& model, int width, int height);
-QImage PaintFast(const ChartModel& model, int width, int height);
+// At width x height logical pixels, on an image of devicePixelRatio device
+// pixels to each of them.
+QImage PaintReference(const ChartModel& model, int width, int height, int devicePixelRatio = 1);
+// The fast way, its frame from frame when one is given.
+QImage PaintFast(const ChartModel& model, int width, int height, int devicePixelRatio = 1,
+                 FramePicture* frame = nullptr);
 // How many pixels of two images of one size differ.
 int DifferingPixels(const QImage& a, const QImage& b);
 

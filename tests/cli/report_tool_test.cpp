@@ -251,10 +251,10 @@ TEST_F(ReportTool, PictureThatCannotBeWrittenIsAFailure) {
 }
 
 // Runs a shell script in a private mount namespace, with disk/ in the
-// directory a file system of one page that is already full. Skips the
-// test where such a namespace cannot be made.
+// directory a file system of one page that is already full; the script
+// gets the tool and the example file as $0 and $1.
 ProgramResult RunOnFullDisk(const TemporaryDirectory& directory, const std::string& script) {
-  std::filesystem::create_directory(directory.path() / "disk");
+  std::filesystem::create_directories(directory.path() / "disk");
   const std::string setUp =
       "mount -t tmpfs -o size=4k pairstat-full disk 2>/dev/null || exit 77; "
       "cat /dev/zero >disk/fill 2>/dev/null; ";
@@ -264,9 +264,9 @@ ProgramResult RunOnFullDisk(const TemporaryDirectory& directory, const std::stri
 }
 
 TEST_F(ReportTool, AFullDiskIsAFailure) {
-  ProgramResult result = RunOnFullDisk(directory, "\"$0\" \"$1\" >disk/report");
-  if (result.exitCode == 77 || !std::filesystem::exists("/usr/bin/unshare"))
+  if (!std::filesystem::exists("/usr/bin/unshare") || RunOnFullDisk(directory, "exit 0").exitCode != 0)
     GTEST_SKIP() << "no private mount namespace here";
+  ProgramResult result = RunOnFullDisk(directory, "\"$0\" \"$1\" >disk/report");
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.errors, "pairstat-report: cannot write the report: No space left on device\n");
 

@@ -25,6 +25,13 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 while read -r file; do
   grep -qx "./usr/$file" <<<"$contents" || fail "the package lacks /usr/$file"
 done <"$here/installed-files.txt"
+# Whatever the build installs (modules loaded at run time included) is in
+# the package, and nothing else.
+DESTDIR=$work/install cmake --install "$build" >/dev/null
+installed=$(cd "$work/install" && find . ! -type d | sort)
+packaged=$(grep -v '/$' <<<"$contents" | sort)
+[ "$installed" = "$packaged" ] || fail "the package and the install differ: $(diff <(echo "$installed") <(echo "$packaged"))"
+rm -rf "$work/install"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(sed -e 's/ ([^)]*)//g' -e 's/, /\n/g' <<<"$depends")

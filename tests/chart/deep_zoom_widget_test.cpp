@@ -1,0 +1,72 @@
+// The chart control driven by the mouse where the doubles run out: zoom
+// drags into the middle and plots of samples only a few doubles apart must
+// each be drawn at once, with sound labels.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <set>
+
+#include "chart/plot_command.h"
+#include "chart/tchart.h"
+
+namespace pairstat::chart {
+namespace {
+
+void ExpectDistinctLabels(const std::vector<AxisTick>& ticks) {
+  std::set<std::string> labels;
+  for (const AxisTick& tick : ticks) labels.insert(tick.label);
+  EXPECT_FALSE(ticks.empty());
+  EXPECT_EQ(labels.size(), ticks.size());
+}
+
+class DeepZoom : public ::testing::Test {
+ protected:
+  DeepZoom() : chart(nullptr) {
+    chart.resize(417, 457);
+    chart.show();
+  }
+  // Plots the sample x = 1 .. 50 with y from the given function.
+  template <typename Y>
+  void Plot(Y y) {
+    for (int i = 1; i <= SampleSize; ++i) {
+      state.SampleX[i] = i;
+      state.SampleY[i] = y(i);
+    }
+    RunPlotCommand(state, chart.Series1, chart.Series2);
+  }
+
+  TChart chart;
+  ProgramState state;
+};
+
+TEST_F(DeepZoom, TwelveSmallDragsIntoTheMiddleAreEachDrawn) {
+  state.Estimates.RegA1 = 2;
+  state.Estimates.RegA0 = 1;
+  Plot([](int i) { return 2 * i + 1; });
+  for (int drag = 0; drag < 12; ++drag) {
+    const ChartLayout layout = chart.CurrentLayout();
+    const QPoint middle((layout.plot.left + layout.plot.right) / 2, (layout.plot.top + layout.plot.bottom) / 2);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, middle - QPoint(12, 12));
+    QTest::mouseMove(&chart, middle + QPoint(13, 13));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, middle + QPoint(13, 13));
+    EXPECT_FALSE(chart.grab().isNull()) << drag;
+    ExpectDistinctLabels(chart.CurrentLayout().xTicks);
+    ExpectDistinctLabels(chart.CurrentLayout().yTicks);
+  }
+  ASSERT_TRUE(chart.model.View.fixedRanges());
+  const ChartLayout deepest = chart.CurrentLayout();
+  EXPECT_GE(DistinctValues(deepest.x.range()), static_cast<std::uint64_t>(deepest.x.PixelCount()));
+}
+
+TEST_F(DeepZoom, APlotOfTwoNeighbouringDoublesIsDrawnWithOneLabel) {
+  state.Estimates.RegA0 = 1e17L;
+  Plot([](int i) { return i % 2 == 0 ? 1e17L : 100000000000000016.0L; });
+  EXPECT_FALSE(chart.grab().isNull());
+  ASSERT_EQ(chart.CurrentLayout().yTicks.size(), 1u);
+  EXPECT_EQ(chart.CurrentLayout().yTicks[0].label, "1E17");
+}
+
+}  // namespace
+}  // namespace pairstat::chart
