@@ -250,10 +250,13 @@ TEST_F(Form, LoadAppendsTheReportAndAgainBelowIt) {
   EXPECT_EQ(lines[60], QString());
   QApplication::processEvents();
   EXPECT_TRUE(form.Memo1->textCursor().atEnd()) << "the caret follows the report, so its end shows";
+  form.Memo1->moveCursor(QTextCursor::Start);
   Click(form.Button1);
   lines = MemoLines();
   ASSERT_EQ(lines.size(), 121);
   EXPECT_EQ(lines.mid(60, 60), lines.mid(0, 60));
+  QApplication::processEvents();
+  EXPECT_TRUE(form.Memo1->textCursor().atEnd()) << "and follows every report";
 }
 
 TEST_F(Form, TypedTextStaysAndTheReportStartsBelowIt) {
