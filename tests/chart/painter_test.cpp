@@ -308,6 +308,10 @@ TEST_F(ChartWidget, AStillRightClickOffersToCopyThePictureARightDragScrolls) {
   QTest::mouseRelease(&chart, Qt::RightButton, {}, middle + QPoint(20, 0));
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a drag opens no menu";
   EXPECT_TRUE(chart.model.View.fixedRanges()) << "it scrolled";
+  QTest::mousePress(&chart, Qt::RightButton, {}, middle);
+  QTest::mouseMove(&chart, middle + QPoint(20, 0));
+  QTest::mouseRelease(&chart, Qt::RightButton, {}, middle);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "nor one that ends where it began";
 }
 
 TEST_F(ChartWidget, AddingPointsOnlySchedulesARepaint) {
