@@ -118,16 +118,13 @@ TEST(Painter, FastPathDrawsWhatEveryPointDraws) {
 TEST(Painter, CirclesAtRatioTwoAreDrawnAtFullResolution) {
   ChartModel model;
   model.Series1.AddPoint(0, 0, "", clRed);
-  const QImage picture = PaintFast(model, 417, 457, 2);
+  const QImage sharp = PaintFast(model, 417, 457, 2);
+  EXPECT_EQ(DifferingPixels(sharp, PaintReference(model, 417, 457, 2)), 0);
+  // Not the circle of one device pixel per logical pixel, doubled.
+  const QImage blocky = PaintFast(model, 417, 457, 1).scaled(834, 914, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   const ChartLayout layout = LayOutChart(model, 417, 457, MeasureWith(PictureStyle().font));
-  const int cx = 2 * layout.x.ToPixel(0), cy = 2 * layout.y.ToPixel(0);
-  // The outline is one device pixel thick at the rightmost point of the
-  // circle, not two as a stamp scaled up from logical pixels would give.
-  int outline = 0;
-  for (int x = cx; x < cx + 12; ++x) outline += QColor(picture.pixel(x, cy)) == Qt::black;
-  EXPECT_GE(outline, 1);
-  EXPECT_LE(outline, 2);
-  EXPECT_EQ(DifferingPixels(picture, PaintReference(model, 417, 457, 2)), 0);
+  const QRect circle(2 * layout.x.ToPixel(0) - 12, 2 * layout.y.ToPixel(0) - 12, 25, 25);
+  EXPECT_GT(DifferingPixels(sharp.copy(circle), blocky.copy(circle)), 0);
 }
 
 // The kept frame is drawn again whenever what it shows changes.
@@ -198,6 +195,27 @@ TEST_F(ChartWidget, LegendShowsAGreenLineAndARedCircle) {
   EXPECT_TRUE(IsColour(picture.pixel(line.left + 3, (line.top + line.bottom) / 2), QColor(0, 128, 0)));
   EXPECT_TRUE(IsColour(picture.pixel(layout.legend.right + 2, layout.legend.bottom + 2), Qt::black)) << "the shadow";
   EXPECT_TRUE(IsColour(picture.pixel(layout.plot.left, layout.plot.top + 10), Qt::black)) << "the frame";
+}
+
+TEST_F(ChartWidget, EachLegendTextStandsInItsOwnRowInsideTheLegend) {
+  const QImage picture = Picture();
+  const ChartLayout layout = Layout();
+  const int half = QFontMetrics(chart.font()).height() / 2;
+  // Dark pixels right of the symbols, between the legend's frame lines.
+  const auto ink = [&](int top, int bottom) {
+    int count = 0;
+    for (int y = std::max(top, layout.legend.top + 1); y <= std::min(bottom, layout.legend.bottom - 1); ++y)
+      for (int x = layout.legendEntries[0].text.x; x < layout.legend.right; ++x)
+        if (QColor(picture.pixel(x, y)).lightness() < 128) ++count;
+    return count;
+  };
+  int covered = layout.legend.top;
+  for (const LegendEntry& entry : layout.legendEntries) {
+    EXPECT_GT(ink(entry.text.y - half, entry.text.y + half), 0) << entry.series->LegendText();
+    EXPECT_EQ(ink(covered + 1, entry.text.y - half - 1), 0) << "above " << entry.series->LegendText();
+    covered = entry.text.y + half;
+  }
+  EXPECT_EQ(ink(covered + 1, layout.legend.bottom), 0) << "below the last text";
 }
 
 TEST_F(ChartWidget, TitleIsBlueAndCentred) {
@@ -287,6 +305,10 @@ TEST_F(ChartWidget, AStillRightClickOffersToCopyThePictureARightDragScrolls) {
   QTest::mouseRelease(&chart, Qt::RightButton, {}, middle + QPoint(20, 0));
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a drag opens no menu";
   EXPECT_TRUE(chart.model.View.fixedRanges()) << "it scrolled";
+  QTest::mousePress(&chart, Qt::RightButton, {}, middle);
+  QTest::mouseMove(&chart, middle + QPoint(20, 0));
+  QTest::mouseRelease(&chart, Qt::RightButton, {}, middle);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "nor one that ends where it began";
 }
 
 TEST_F(ChartWidget, AddingPointsOnlySchedulesARepaint) {

@@ -206,12 +206,13 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadUsage,
                                            Arguments{"--decimal-mark", ""},
                                            // Marks that cannot be told from a number's own characters,
                                            // or are no printable ASCII character.
-                                           Arguments{"--decimal-mark", "5"}, Arguments{"--decimal-mark", "-"},
+                                           Arguments{"--decimal-mark", "0"}, Arguments{"--decimal-mark", "5"},
+                                           Arguments{"--decimal-mark", "9"}, Arguments{"--decimal-mark", "-"},
                                            Arguments{"--decimal-mark", "+"}, Arguments{"--decimal-mark", "E"},
                                            Arguments{"--decimal-mark", "e"}, Arguments{"--decimal-mark", " "},
                                            Arguments{"--decimal-mark", "\t"}, Arguments{"--decimal-mark", "\x7F"},
                                            Arguments{"--decimal-mark", "\xE9"},
-                                           Arguments{"--plot-everything"},
+                                           Arguments{"--plot-everything"}, Arguments{"-x"},
                                            Arguments{"a.txt", "b.txt"},
                                            Arguments{"--", "a.txt", "b.txt"},
                                            Arguments{"--plot"},
@@ -370,6 +371,13 @@ TEST_F(ReportTool, PlotIsRefusedWithoutPictures) {
   EXPECT_FALSE(std::filesystem::exists(directory.path() / "chart.png"));
 }
 #endif
+
+TEST_F(ReportTool, VersionNamesTheToolAndSucceeds) {
+  const ProgramResult result = Run({"--version"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output.rfind("pairstat-report ", 0), 0u);
+  EXPECT_EQ(result.errors, "");
+}
 
 TEST_F(ReportTool, HelpExplainsAndSucceeds) {
   const ProgramResult result = Run({"--help"});
