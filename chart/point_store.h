@@ -30,7 +30,8 @@ struct PointRun {
   const Point* points;
   std::uint32_t count;
   TColor colour;
-  // The run is its whole block, whose smallest and largest y these are.
+  // The run is its whole block, whose smallest and largest y these are
+  // (-infinity and infinity when one of its y is a NaN).
   bool wholeBlock;
   double minY, maxY;
 };
@@ -95,6 +96,7 @@ class PointStore {
   std::pair<std::size_t, std::uint32_t> Locate(std::size_t index) const;
   void SplitBlock(std::size_t block);
   static void FindExtent(Block& block);
+  static void WidenExtent(Block& block, double y);
   // The number of points in the blocks before block.
   std::size_t PointsBefore(std::size_t block) const;
   void RebuildSizeTree();

@@ -113,7 +113,12 @@ void PaintPointSeries(QPainter& painter, const TPointSeries& series, const Chart
   const double middleRow = y.ToPixel(0), bottom = top + rows;
   for (std::size_t start = first; start < last;) {
     const int column = layout.x.ToPixel(points.PointAt(start).x);
-    const std::size_t end = points.FirstIndexWhere([&](double x) { return layout.x.ToPixel(x) > column; });
+    if (column < left || column >= left + columns) {
+      ++start;  // a NaN among the x values breaks their order, and the search
+      continue;
+    }
+    const std::size_t end =
+        std::clamp(points.FirstIndexWhere([&](double x) { return layout.x.ToPixel(x) > column; }), start + 1, last);
     const std::size_t base = static_cast<std::size_t>(column - left) * static_cast<std::size_t>(rows);
     std::size_t index = start;
     points.ForEachRun(start, end, [&](const PointRun& run) {
@@ -187,7 +192,7 @@ void PaintLineSeries(QPainter& painter, const TLineSeries& series, const ChartLa
     ColumnJoiner joiner(painter);
     points.ForEachRun(first, last, [&](const PointRun& run) {
       const QPoint start = pixelOf(run.points[0]), end = pixelOf(run.points[run.count - 1]);
-      if (run.wholeBlock && start.x() == end.x()) {
+      if (run.wholeBlock && start.x() == end.x() && std::isfinite(run.minY) && std::isfinite(run.maxY)) {
         // A block in one column: its extent gives its stroke.
         joiner.AddColumn(start, layout.y.ToPixel(run.maxY), layout.y.ToPixel(run.minY), end);
         return;
