@@ -4,8 +4,10 @@
 // an insertion in the middle moves a few kilobytes however many points there
 // are; colours and labels are runs, so a point costs little more than its two
 // doubles. A tree of the blocks' sizes turns a block into the index of its
-// first point and back in O(log N), and each block knows its smallest and
-// largest y, so a drawing can take a block in one column whole.
+// first point and back in O(log N) (it is built again when a full block
+// splits, at most once in half a block's insertions), and each block knows
+// its smallest and largest y, so a drawing can take a block in one column
+// whole.
 
 #include <algorithm>
 #include <cstdint>
