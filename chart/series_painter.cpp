@@ -113,8 +113,10 @@ void PaintPointSeries(QPainter& painter, const TPointSeries& series, const Chart
   const double middleRow = y.ToPixel(0), bottom = top + rows;
   for (std::size_t start = first; start < last;) {
     const int column = layout.x.ToPixel(points.PointAt(start).x);
+    // A NaN among the x values breaks their order, and with it the searches
+    // by x: each column still moves on and stays within the cells.
     if (column < left || column >= left + columns) {
-      ++start;  // a NaN among the x values breaks their order, and the search
+      ++start;
       continue;
     }
     const std::size_t end =
@@ -182,7 +184,7 @@ void PaintLineSeries(QPainter& painter, const TLineSeries& series, const ChartLa
   const int reach = kPenReach * series.LinePenWidth;
   auto [first, last] = PointsInColumns(points, layout.x, clip.left() - reach, clip.right() + reach);
   first = first > 0 ? first - 1 : 0;
-  last = std::min(last + 1, points.size());
+  last = std::max(std::min(last + 1, points.size()), first);  // in order even where a NaN x breaks the order
   const auto pixelOf = [&](const Point& p) { return QPoint(layout.x.ToPixel(p.x), layout.y.ToPixel(p.y)); };
 
   painter.save();

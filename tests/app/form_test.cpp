@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTranslator>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -249,10 +250,13 @@ TEST_F(Form, LoadAppendsTheReportAndAgainBelowIt) {
   EXPECT_EQ(lines[60], QString());
   QApplication::processEvents();
   EXPECT_TRUE(form.Memo1->textCursor().atEnd()) << "the caret follows the report, so its end shows";
+  form.Memo1->moveCursor(QTextCursor::Start);
   Click(form.Button1);
   lines = MemoLines();
   ASSERT_EQ(lines.size(), 121);
   EXPECT_EQ(lines.mid(60, 60), lines.mid(0, 60));
+  QApplication::processEvents();
+  EXPECT_TRUE(form.Memo1->textCursor().atEnd()) << "and follows every report";
 }
 
 TEST_F(Form, TypedTextStaysAndTheReportStartsBelowIt) {
@@ -264,6 +268,21 @@ TEST_F(Form, TypedTextStaysAndTheReportStartsBelowIt) {
   ASSERT_EQ(lines.size(), 61) << "no break after the last line when the text had none";
   EXPECT_EQ(lines[0], QStringLiteral("Ivanov"));
   EXPECT_EQ(lines[1], QStringLiteral("Исходная выборка"));
+  EXPECT_EQ(lines[60], QStringLiteral("Уравнение линии регрессии 1 + 2 * x"));
+}
+
+TEST_F(Form, UndoTakesBackTypingAfterTheReportButNeverTheReport) {
+  WriteLineSample();
+  form.Memo1->setFocus();
+  QTest::keyClicks(form.Memo1, "Ivanov");
+  Click(form.Button1);
+  QApplication::processEvents();
+  QTest::keyClicks(form.Memo1, "!");
+  ASSERT_TRUE(form.Memo1->toPlainText().endsWith(QLatin1Char('!')));
+  for (int press = 0; press < 3; ++press) QTest::keyClick(form.Memo1, Qt::Key_Z, Qt::ControlModifier);
+  const QStringList lines = MemoLines();
+  ASSERT_EQ(lines.size(), 61);
+  EXPECT_EQ(lines[0], QStringLiteral("Ivanov"));
   EXPECT_EQ(lines[60], QStringLiteral("Уравнение линии регрессии 1 + 2 * x"));
 }
 
@@ -304,8 +323,17 @@ TEST_F(Form, ABadLineOfAMegabyteGivesABoxThatFitsTheScreen) {
   shown.remove(QChar(0x200B));
   EXPECT_TRUE(shown.startsWith(QStringLiteral("'777"))) << "the message begins as the rules give it";
   EXPECT_TRUE(shown.endsWith(QStringLiteral("7x' is not a valid floating point value.")));
-  EXPECT_TRUE(shown.contains(QStringLiteral("characters left out")));
   EXPECT_LT(shown.size(), 2000);
+  // Its beginning, how many characters are left out, and its end: the whole
+  // message, and nothing else but places to wrap.
+  const QString message = QStringLiteral("'") + QString::fromStdString(line) +
+                          QStringLiteral("x' is not a valid floating point value.");
+  const QRegularExpressionMatch cut =
+      QRegularExpression(QStringLiteral("^(.*) … \\((\\d+) characters left out\\) … (.*)$")).match(shown);
+  ASSERT_TRUE(cut.hasMatch()) << shown.left(100).toStdString();
+  EXPECT_TRUE(message.startsWith(cut.captured(1)));
+  EXPECT_TRUE(message.endsWith(cut.captured(3)));
+  EXPECT_EQ(cut.captured(1).size() + cut.captured(2).toLongLong() + cut.captured(3).size(), message.size());
 }
 
 TEST_F(Form, RunningOutOfMemoryShowsABoxAndTheWindowGoesOn) {

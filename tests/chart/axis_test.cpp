@@ -27,6 +27,8 @@ TEST(Axis, ScalesMapBothWaysAndPutDegenerateValuesInTheMiddle) {
   EXPECT_EQ(flat.ToPixel(0), 210);
   EXPECT_EQ(flat.ToPixel(-5e300), 210);
   EXPECT_EQ(up.ToPixel(1e300), -1000000) << "far values are held to a drawable pixel";
+  EXPECT_EQ(up.PixelCount(), 401) << "both end pixels count";
+  EXPECT_EQ(flat.PixelCount(), 402);
 }
 
 TEST(Axis, FormatsLabelsWithThePattern) {
@@ -108,6 +110,9 @@ const TickCase kEdgeCases[] = {
     {{-kSmallest, kSmallest}, 300, {"0"}},
     {{1e-310, 2e-310}, 400, {"0"}},
     {{kSmallest, 3 * kSmallest}, 10000, {"0"}},
+    // An end past the doubles: no labels rather than wrong ones.
+    {{0, std::numeric_limits<double>::infinity()}, 400, {}},
+    {{-std::numeric_limits<double>::infinity(), 0}, 400, {}},
 };
 
 TEST(Axis, TicksAtTheEndsOfTheDoublesAreFewDistinctAndInside) {

@@ -211,6 +211,27 @@ TEST_F(ChartWidget, LegendShowsAGreenLineAndARedCircle) {
   EXPECT_TRUE(IsColour(picture.pixel(layout.plot.left, layout.plot.top + 10), Qt::black)) << "the frame";
 }
 
+TEST_F(ChartWidget, EachLegendTextStandsInItsOwnRowInsideTheLegend) {
+  const QImage picture = Picture();
+  const ChartLayout layout = Layout();
+  const int half = QFontMetrics(chart.font()).height() / 2;
+  // Dark pixels right of the symbols, between the legend's frame lines.
+  const auto ink = [&](int top, int bottom) {
+    int count = 0;
+    for (int y = std::max(top, layout.legend.top + 1); y <= std::min(bottom, layout.legend.bottom - 1); ++y)
+      for (int x = layout.legendEntries[0].text.x; x < layout.legend.right; ++x)
+        if (QColor(picture.pixel(x, y)).lightness() < 128) ++count;
+    return count;
+  };
+  int covered = layout.legend.top;
+  for (const LegendEntry& entry : layout.legendEntries) {
+    EXPECT_GT(ink(entry.text.y - half, entry.text.y + half), 0) << entry.series->LegendText();
+    EXPECT_EQ(ink(covered + 1, entry.text.y - half - 1), 0) << "above " << entry.series->LegendText();
+    covered = entry.text.y + half;
+  }
+  EXPECT_EQ(ink(covered + 1, layout.legend.bottom), 0) << "below the last text";
+}
+
 TEST_F(ChartWidget, TitleIsBlueAndCentred) {
   const QImage picture = Picture();
   const ChartLayout layout = Layout();
@@ -298,6 +319,10 @@ TEST_F(ChartWidget, AStillRightClickOffersToCopyThePictureARightDragScrolls) {
   QTest::mouseRelease(&chart, Qt::RightButton, {}, middle + QPoint(20, 0));
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a drag opens no menu";
   EXPECT_TRUE(chart.model.View.fixedRanges()) << "it scrolled";
+  QTest::mousePress(&chart, Qt::RightButton, {}, middle);
+  QTest::mouseMove(&chart, middle + QPoint(20, 0));
+  QTest::mouseRelease(&chart, Qt::RightButton, {}, middle);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "nor one that ends where it began";
 }
 
 TEST_F(ChartWidget, AddingPointsOnlySchedulesARepaint) {

@@ -32,5 +32,12 @@ messages=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate
 metainfo=$prefix/share/metainfo/io.github.pairstat.pairstat.metainfo.xml
 issues=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) || fail "appstreamcli validate: $issues"
 
+# The installed report tool finds its picture module where the install put it.
+picture=$(mktemp --suffix=.png)
+"$prefix/bin/pairstat-report" --plot "$picture" "$prefix/share/pairstat/data.txt" >/dev/null ||
+  fail "the installed pairstat-report cannot draw a picture"
+file "$picture" | grep -q "PNG image data, 417 x 457," || fail "the installed picture is no 417x457 PNG"
+rm -f "$picture"
+
 [ $status -eq 0 ] && echo "installed files under $prefix: ok"
 exit $status
