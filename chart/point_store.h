@@ -41,6 +41,8 @@ struct PointRun {
 class PointStore {
  public:
   static constexpr std::uint32_t kBlockSize = 1024;
+  // How many blocks ahead a walk over them asks for their memory.
+  static constexpr std::size_t kFetchAhead = 4;
 
   // Inserts after every point whose x is less than or equal to x, as walking
   // back from the end would, and returns the new point's index.
@@ -146,11 +148,20 @@ void PointStore::ForEachRun(std::size_t first, std::size_t last, Visit visit) co
   auto [b, offset] = Locate(first);
   std::size_t left = last - first;
   for (; left > 0; ++b, offset = 0) {
+    // Blocks lie apart in memory: the ones ahead are fetched while this one
+    // is visited, a block's description first, its points and colours next.
+    if (b + 2 * kFetchAhead < blocks_.size()) __builtin_prefetch(blocks_[b + 2 * kFetchAhead].get());
+    if (b + kFetchAhead < blocks_.size() && blocks_[b + kFetchAhead]->size > 0) {
+      const Block& ahead = *blocks_[b + kFetchAhead];
+      __builtin_prefetch(ahead.points.get());
+      __builtin_prefetch(ahead.points.get() + ahead.size - 1);
+      __builtin_prefetch(ahead.colours.runs().data());
+    }
     const Block& block = *blocks_[b];
     const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::size_t>(block.size, offset + left));
     const auto& runs = block.colours.runs();
     const bool whole = offset == 0 && end == block.size && runs.size() == 1;
-    std::size_t r = block.colours.RunIndex(offset);
+    std::size_t r = offset == 0 ? 0 : block.colours.RunIndex(offset);
     for (std::uint32_t from = offset; from < end; ++r) {
       const std::uint32_t to = std::min(end, r + 1 < runs.size() ? runs[r + 1].start : block.size);
       visit(PointRun{block.points.get() + from, to - from, runs[r].value, whole, block.minY, block.maxY});
