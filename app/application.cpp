@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QLocale>
 #include <QMessageBox>
 #include <QWidget>
@@ -17,7 +19,14 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   title_ = ApplicationTitle(applicationFilePath());
   setApplicationName(title_);
   QIcon icon;
-  for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files)) icon.addFile(size.filePath());
+  // Read by Qt's own PNG reader: QIcon::addFile, and a reader left to detect
+  // the format, first load every icon engine and image format plugin, which
+  // costs the start a tenth of its time.
+  for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files)) {
+    QImageReader reader(size.filePath(), "png");
+    reader.setAutoDetectImageFormat(false);
+    icon.addPixmap(QPixmap::fromImage(reader.read()));
+  }
   setWindowIcon(icon);
   InstallQtTranslations(*this, QLocale::system());
 }
