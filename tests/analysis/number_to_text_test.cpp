@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         // as the processor reads them, with exponent field 1.
         Case{FromFields(0x8000000000000000, 0), "3.36210314311209E-4932", "3,36210314311209E-4932"},
         Case{FromFields(0xC000000000000000, 0x8000), "-5.04315471466814E-4932", "-5,04315471466814E-4932"},
+        Case{FromFields(0x0100000000000000, 0), "0", "0"},  // a true denormal, its integer bit clear
         Case{HUGE_VALL, "INF", "INF"}, Case{-HUGE_VALL, "INF", "INF"},
         Case{NAN, "NAN", "NAN"}));
 

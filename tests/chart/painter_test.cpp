@@ -221,6 +221,19 @@ TEST_F(ChartWidget, EachLegendTextStandsInItsOwnRowInsideTheLegend) {
   EXPECT_EQ(ink(covered + 1, layout.legend.bottom), 0) << "below the last text";
 }
 
+TEST_F(ChartWidget, AnInactiveSeriesIsNotDrawn) {
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  chart.Series1.Active = false;
+  chart.Series2.Active = false;
+  const QImage picture = Picture();
+  const ChartLayout layout = Layout();
+  int drawn = 0;
+  for (int y = layout.plot.top + 1; y < layout.plot.bottom; ++y)
+    for (int x = layout.plot.left + 1; x < layout.plot.right; ++x)
+      if (IsColour(picture.pixel(x, y), Qt::red) || IsColour(picture.pixel(x, y), Qt::blue)) ++drawn;
+  EXPECT_EQ(drawn, 0);
+}
+
 TEST_F(ChartWidget, TitleIsBlueAndCentred) {
   const QImage picture = Picture();
   const ChartLayout layout = Layout();

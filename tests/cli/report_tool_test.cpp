@@ -136,6 +136,12 @@ TEST_F(ReportTool, PlotWritesTheChartAsPngOrSvg) {
   EXPECT_NE(svg.find("TChart"), std::string::npos);
 }
 
+TEST_F(ReportTool, PlotAtTheSmallestAndLargestSidesIsDrawn) {
+  const ProgramResult result = Run({"--plot", "tall.png", "--size", "50x10000", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(PngSize(ReadFile(directory.path() / "tall.png")), std::make_pair(50, 10000));
+}
+
 TEST_F(ReportTool, PlotThatCannotBeWrittenOrDrawnFails) {
   ProgramResult result = Run({"--plot", "missing/chart.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
   EXPECT_EQ(result.exitCode, 1);
