@@ -1,35 +1,73 @@
 #pragma once
 // The 80-bit extended type of every sample value and estimate, and the
 // checked operations that turn floating-point faults into failures.
+//
+// Extended is the hardware's long double on x86, where it is the x87 format,
+// and SoftExtended everywhere else (or when PAIRSTAT_SOFT_EXTENDED is set),
+// with the same bits, rounding and faults, so every machine prints the same
+// report. Both offer: + - * /, comparisons, unary -, SquareRoot, Abs, IsNaN,
+// IsInfinite, ToDouble, FieldsOf and RoundToEighteenDigits.
 
 #include <cfloat>
-#include <cmath>
 
+#include "analysis/extended_format.h"
 #include "analysis/failures.h"
+
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+#define PAIRSTAT_HAS_X87_LONG_DOUBLE 1
+#include "analysis/x87_extended.h"
+#endif
+
+#if PAIRSTAT_SOFT_EXTENDED || !PAIRSTAT_HAS_X87_LONG_DOUBLE
+#include "analysis/soft_extended.h"
+#endif
 
 namespace pairstat {
 
+#if PAIRSTAT_SOFT_EXTENDED
+using Extended = SoftExtended;
+#else
+static_assert(PAIRSTAT_HAS_X87_LONG_DOUBLE, "without the x87 long double, build with PAIRSTAT_SOFT_EXTENDED");
 using Extended = long double;
-static_assert(LDBL_MANT_DIG == 64, "Extended must be the x87 80-bit type");
+#endif
 
-// Operands are always finite, so the result alone tells the fault: NaN is an
-// invalid operation, an infinity an overflow. The faulting result is never
-// returned, so the caller stores nothing.
-inline Extended Checked(Extended result) {
-  if (std::isnan(result)) throw EInvalidOp();
-  if (std::isinf(result)) throw EOverflow();
+inline Extended ExtendedFromFields(const ExtendedFields& fields) {
+#if PAIRSTAT_SOFT_EXTENDED
+  return SoftExtended::FromFields(fields);
+#else
+  return X87FromFields(fields);
+#endif
+}
+
+// The largest finite number and the smallest normal one.
+inline const Extended kLargestExtended = ExtendedFromFields({false, 0x7FFE, ~0ULL});
+inline const Extended kSmallestNormalExtended = ExtendedFromFields({false, 1, ExtendedFields::kIntegerBit});
+
+// The checks for any extended type. Operands are always finite, so the
+// result alone tells the fault: NaN is an invalid operation, an infinity an
+// overflow. The faulting result is never returned, so the caller stores
+// nothing.
+namespace checked {
+
+template <typename Number>
+Number Result(Number result) {
+  if (IsNaN(result)) throw EInvalidOp();
+  if (IsInfinite(result)) throw EOverflow();
   return result;
 }
 
-inline Extended CheckedAdd(Extended a, Extended b) { return Checked(a + b); }
-inline Extended CheckedSubtract(Extended a, Extended b) { return Checked(a - b); }
-inline Extended CheckedMultiply(Extended a, Extended b) { return Checked(a * b); }
-
-inline Extended CheckedDivide(Extended a, Extended b) {
+template <typename Number>
+Number Divide(Number a, Number b) {
   if (b == 0 && a != 0) throw EZeroDivide();
-  return Checked(a / b);
+  return Result(a / b);
 }
 
-inline Extended CheckedSquareRoot(Extended a) { return Checked(std::sqrt(a)); }
+}  // namespace checked
+
+inline Extended CheckedAdd(Extended a, Extended b) { return checked::Result(a + b); }
+inline Extended CheckedSubtract(Extended a, Extended b) { return checked::Result(a - b); }
+inline Extended CheckedMultiply(Extended a, Extended b) { return checked::Result(a * b); }
+inline Extended CheckedDivide(Extended a, Extended b) { return checked::Divide(a, b); }
+inline Extended CheckedSquareRoot(Extended a) { return checked::Result(SquareRoot(a)); }
 
 }  // namespace pairstat

@@ -81,10 +81,10 @@ Extended TextToNumber(std::string_view text, char decimalMark) {
   for (char c : number->digits) {
     if (!IsDigit(c)) continue;
     v = v * 10 + (c - '0');
-    if (std::isinf(v)) throw EConvertError(line);
+    if (IsInfinite(v)) throw EConvertError(line);
   }
   v = ScaleByPowerOfTen(v, number->exponent - number->fractionDigits);
-  if (std::isinf(v)) throw EConvertError(line);
+  if (IsInfinite(v)) throw EConvertError(line);
   return number->negative ? -v : v;
 }
 

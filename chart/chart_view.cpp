@@ -1,6 +1,7 @@
 #include "chart/chart_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace pairstat::chart {

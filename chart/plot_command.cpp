@@ -7,7 +7,7 @@ namespace pairstat::chart {
 namespace {
 
 double CheckedToDouble(Extended value) {
-  const double rounded = static_cast<double>(value);
+  const double rounded = ToDouble(value);
   if (std::isinf(rounded)) throw EOverflow();
   return rounded;
 }

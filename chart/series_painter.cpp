@@ -113,7 +113,14 @@ void PaintPointSeries(QPainter& painter, const TPointSeries& series, const Chart
   const double middleRow = y.ToPixel(0), bottom = top + rows;
   for (std::size_t start = first; start < last;) {
     const int column = layout.x.ToPixel(points.PointAt(start).x);
-    const std::size_t end = points.FirstIndexWhere([&](double x) { return layout.x.ToPixel(x) > column; });
+    // A NaN among the x values breaks their order, and with it the searches
+    // by x: each column still moves on and stays within the cells.
+    const std::size_t end =
+        std::max(points.FirstIndexWhere([&](double x) { return layout.x.ToPixel(x) > column; }), start + 1);
+    if (column < left || column >= left + columns) {
+      start = end;
+      continue;
+    }
     const std::size_t base = static_cast<std::size_t>(column - left) * static_cast<std::size_t>(rows);
     std::size_t index = start;
     points.ForEachRun(start, end, [&](const PointRun& run) {
@@ -177,7 +184,7 @@ void PaintLineSeries(QPainter& painter, const TLineSeries& series, const ChartLa
   const int reach = kPenReach * series.LinePenWidth;
   auto [first, last] = PointsInColumns(points, layout.x, clip.left() - reach, clip.right() + reach);
   first = first > 0 ? first - 1 : 0;
-  last = std::min(last + 1, points.size());
+  last = std::max(std::min(last + 1, points.size()), first);  // in order even where a NaN x breaks the order
   const auto pixelOf = [&](const Point& p) { return QPoint(layout.x.ToPixel(p.x), layout.y.ToPixel(p.y)); };
 
   painter.save();

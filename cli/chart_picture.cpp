@@ -16,13 +16,6 @@ namespace pairstat {
 
 namespace {
 
-bool EndsWith(const std::string& text, const std::string& ending) {
-  if (text.size() < ending.size()) return false;
-  for (std::size_t i = 0; i < ending.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - ending.size() + i])) != ending[i]) return false;
-  return true;
-}
-
 void Paint(QPaintDevice& device, const chart::ChartModel& chart, int width, int height) {
   QPainter painter(&device);
   chart::PaintChart(painter, chart, width, height, chart::PictureStyle());
@@ -80,12 +73,6 @@ QByteArray Drawing(const chart::ChartModel& chart, PictureFormat format, int wid
 }
 
 }  // namespace
-
-bool PictureFormatOf(const std::string& fileName, PictureFormat& format) {
-  if (EndsWith(fileName, ".png")) return format = PictureFormat::Png, true;
-  if (EndsWith(fileName, ".svg")) return format = PictureFormat::Svg, true;
-  return false;
-}
 
 std::string DrawChartPicture(const chart::ChartModel& chart, PictureFormat format, int width, int height) {
   const QuietQt quiet;

@@ -5,13 +5,9 @@
 #include <string>
 
 #include "chart/chart_model.h"
+#include "cli/picture_format.h"
 
 namespace pairstat {
-
-enum class PictureFormat { Png, Svg };
-
-// The format for a file name ending in .png or .svg (any case), or false.
-bool PictureFormatOf(const std::string& fileName, PictureFormat& format);
 
 // The picture's bytes as they go into its file. Draws on Qt's offscreen
 // platform, with neither the environment nor Qt's message handler changed

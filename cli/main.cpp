@@ -17,7 +17,7 @@
 #include "analysis/load_command.h"
 #include "chart/chart_model.h"
 #include "chart/plot_command.h"
-#include "cli/chart_picture.h"
+#include "cli/picture_module.h"
 #include "cli/output_file.h"
 
 namespace {
@@ -123,6 +123,8 @@ Options ParseArguments(int argc, char** argv) {
         throw UsageError("the decimal mark must be one printable ASCII character, not a digit, a sign, E or e");
       options.decimalMark = mark[0];
     } else if (!optionsEnded && argument == "--plot") {
+      if (!PAIRSTAT_PICTURES)
+        throw UsageError("--plot is not available: this pairstat-report was built without pictures");
       options.picture = value(i, "--plot needs a file name");
       if (!pairstat::PictureFormatOf(options.picture, options.pictureFormat))
         throw UsageError("the picture must be a .png or .svg file");
@@ -158,7 +160,8 @@ int Run(const Options& options, pairstat::OutputFile& standardOutput) {
   if (options.picture.empty()) return 0;
   // The report is out before the picture is drawn, whatever becomes of it.
   standardOutput.Flush();
-  const std::string picture = pairstat::DrawChartPicture(chart, options.pictureFormat, options.width, options.height);
+  const std::string picture =
+      pairstat::DrawChartPictureInModule(chart, options.pictureFormat, options.width, options.height);
   if (const int error = pairstat::WriteWholeFile(options.picture, picture); error != 0) {
     standardOutput.Flush();
     std::cerr << "pairstat-report: cannot write " << options.picture << ": " << std::strerror(error) << '\n';

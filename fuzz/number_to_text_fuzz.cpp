@@ -4,10 +4,8 @@
 // for the patterns that have no digits), and reading the text back gives
 // the value within the 15-digit rounding.
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "analysis/number_to_text.h"
@@ -16,16 +14,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 10) return 0;
-  pairstat::Extended value;
-  std::memset(&value, 0, sizeof value);
-  std::memcpy(&value, data, 10);
+  const pairstat::Extended value = pairstat::ExtendedFromFields(pairstat::FieldsFromBytes(data));
   const char mark = size > 10 && (data[10] & 1) ? ',' : '.';
   const std::string text = pairstat::NumberToText(value, mark);
   if (text != pairstat::testing::ModelNumberToText(value, mark)) std::abort();
 
-  if (!std::isfinite(value) || std::fabs(value) < LDBL_MIN) return 0;
+  if (pairstat::IsNaN(value) || pairstat::IsInfinite(value) || pairstat::Abs(value) < pairstat::kSmallestNormalExtended)
+    return 0;
   const pairstat::Extended back = pairstat::TextToNumber(text, mark);
   // Half a unit in the 15th digit, and a little for the reading's own rounding.
-  if (std::fabs(back - value) > std::fabs(value) * 5.1e-15L) std::abort();
+  if (pairstat::Abs(back - value) > pairstat::Abs(value) * 5.1e-15) std::abort();
   return 0;
 }

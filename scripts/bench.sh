@@ -16,5 +16,15 @@ echo "== start-up, 15 starts each, alternating"
 "$bench/startup_bench" 15 "$top/build/app/pairstat" "$bench/plain_window" 2>/dev/null
 echo "== load into a filled memo"
 "$bench/memo_load_bench" --benchmark_min_time=0.5 2>/dev/null
-echo "== chart at up to a million points, and Qt Charts on the same points"
-"$bench/chart_bench" --benchmark_min_time=0.5 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null
+echo "== the load command in the x87 long double and in the software extended type"
+for load in load_bench load_bench_soft; do
+  "$bench/$load" --benchmark_min_time=1 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true 2>/dev/null
+done
+echo "== pairstat-report start-up on the example, against /bin/true"
+(cd "$top/examples" && hyperfine -N --warmup 20 --runs 500 "$top/build/cli/pairstat-report data.txt" /bin/true)
+echo "== chart, QCustomPlot and Qt Charts on the same scenes of 10^3 to 10^7 points"
+# The pictures of the last runs go to build/bench/pictures, to look at.
+mkdir -p "$bench/pictures"
+PAIRSTAT_BENCH_PICTURES=$bench/pictures "$bench/chart_bench" --benchmark_repetitions=3 \
+  --benchmark_out="$bench/chart_bench.json" --benchmark_out_format=json 2>/dev/null >/dev/null
+python3 "$top/bench/chart_table.py" "$bench/chart_bench.json"

@@ -26,7 +26,7 @@ if [ -z "$compiler" ]; then
 fi
 CXX=$compiler cmake -S "$top" -B "$build" -DPAIRSTAT_FUZZ=ON -DPAIRSTAT_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
-for target in text_to_number number_to_text load_command chart; do
+for target in text_to_number number_to_text load_command chart soft_extended; do
   # New inputs go to a scratch copy, so the committed seeds stay as they are.
   work=$(mktemp -d)
   cp "$top/fuzz/corpus/$target/"* "$work/"

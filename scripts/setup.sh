@@ -14,14 +14,22 @@ build=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev libxcb1-dev librsvg2-bin
   qt6-translations-l10n fonts-dejavu-core
 )
+# Where long double is not the x87 type, the core computes on MPFR.
+case $(dpkg --print-architecture) in
+  amd64 | i386) ;;
+  *) build+=(libmpfr-dev) ;;
+esac
 test=(
   clang libclang-rt-dev
   libgtest-dev libgmock-dev libmpfr-dev
   xvfb xauth x11-utils xdotool xclip imagemagick openbox locales
   qt6-gtk-platformtheme weston qt6-wayland at-spi2-core dbus python3-pyatspi
   man-db dpkg-dev file lintian appstream desktop-file-utils
+  # The core's tests cross-built for arm64 and run under qemu, with the
+  # arm64 libraries from the arm64 archive beside the host's.
+  g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libmpfr-dev:arm64
 )
-bench=(libbenchmark-dev qt6-charts-dev libqt6opengl6-dev libqcustomplot-dev libxcb1-dev)
+bench=(libbenchmark-dev qt6-charts-dev libqt6opengl6-dev libqcustomplot-dev libxcb1-dev hyperfine)
 
 case $purpose in
   build) packages=("${build[@]}") ;;
@@ -46,5 +54,8 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+if [[ " ${missing[*]}" == *":arm64"* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${as_root[@]}" dpkg --add-architecture arm64
+fi
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds pairstat and runs every test: the suite in
 # the normal build, the suite again with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target for a short while.
+# UndefinedBehaviorSanitizer, the Qt-free suite with the software extended
+# type, the Qt-free suite cross-built for arm64 under qemu, and each fuzz
+# target for a short while.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" test
@@ -14,6 +16,15 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 "$top/scripts/build.sh" "$top/build-asan" -DPAIRSTAT_BUILD_TESTS=ON -DPAIRSTAT_SANITIZE=ON
 # The tests' own properties set the sanitizers' options.
 ctest --test-dir "$top/build-asan" --output-on-failure -j "$(nproc)"
+
+echo "== tests without Qt, in the software extended type"
+"$top/scripts/build.sh" "$top/build-soft" -DPAIRSTAT_BUILD_TESTS=ON -DPAIRSTAT_GUI=OFF -DPAIRSTAT_SOFT_EXTENDED=ON
+ctest --test-dir "$top/build-soft" --output-on-failure -j "$(nproc)"
+
+echo "== tests without Qt, cross-built for arm64, under qemu-aarch64"
+"$top/scripts/build.sh" "$top/build-arm64" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/aarch64-linux-gnu.cmake" \
+  -DPAIRSTAT_BUILD_TESTS=ON -DPAIRSTAT_GUI=OFF
+ctest --test-dir "$top/build-arm64" --output-on-failure -j "$(nproc)"
 
 echo "== fuzz targets, 20 s each"
 "$top/scripts/fuzz.sh" 20

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "tests/support/exact_extended.h"
@@ -56,7 +57,7 @@ TEST(Estimates, MatchTheModelBitForBitOnRandomSamples) {
   std::uniform_real_distribution<double> spread(-3, 3);
   for (int round = 0; round < 300; ++round) {
     ProgramState state;
-    const Extended scale = std::pow(10.0L, static_cast<int>(random() % 40) - 20);
+    const Extended scale = std::pow(10.0, static_cast<int>(random() % 40) - 20);
     for (int i = 1; i <= 50; ++i) {
       const Extended x = scale * spread(random) + i;
       state.SampleX[i] = x;
@@ -72,14 +73,14 @@ TEST(Estimates, ExactLines) {
     int slope, intercept;
     Extended meanY, corr;
   };
-  for (const Case& c : {Case{2, 1, 52, 1}, Case{-1, 0, -25.5L, -1}}) {
+  for (const Case& c : {Case{2, 1, 52, 1}, Case{-1, 0, -25.5, -1}}) {
     ProgramState state;
     for (int i = 1; i <= 50; ++i) {
       state.SampleX[i] = i;
       state.SampleY[i] = c.slope * i + c.intercept;
     }
     RunAllPhases(state);
-    EXPECT_EQ(state.Estimates.MeanX, 25.5L);
+    EXPECT_EQ(state.Estimates.MeanX, 25.5);
     EXPECT_EQ(state.Estimates.MeanY, c.meanY);
     EXPECT_EQ(state.Estimates.CorrXY, c.corr);
     EXPECT_EQ(state.Estimates.RegA1, c.slope);
@@ -110,8 +111,8 @@ TEST(Estimates, ConstantXIsAnInvalidOperationInTheCorrelation) {
 TEST(Estimates, OverflowStoresNothingAndLeavesTheLoopAtTheFailingStep) {
   ProgramState state;
   for (int i = 1; i <= 50; ++i) state.SampleX[i] = state.SampleY[i] = 1;
-  state.SampleX[30] = LDBL_MAX;
-  state.SampleX[31] = LDBL_MAX;
+  state.SampleX[30] = kLargestExtended;
+  state.SampleX[31] = kLargestExtended;
   try {
     ComputeMeans(state);
     FAIL();
@@ -119,7 +120,7 @@ TEST(Estimates, OverflowStoresNothingAndLeavesTheLoopAtTheFailingStep) {
     EXPECT_STREQ(failure.what(), "Floating point overflow");
   }
   EXPECT_EQ(state.LoopIndex, 31);
-  EXPECT_EQ(state.Estimates.MeanX, 29 + LDBL_MAX) << "the sum before the faulting addition";
+  EXPECT_EQ(state.Estimates.MeanX, 29 + kLargestExtended) << "the sum before the faulting addition";
   EXPECT_EQ(state.Estimates.MeanY, 30);
 }
 
@@ -127,7 +128,7 @@ TEST(Estimates, ZeroRegressionDenominator) {
   // Raw sums as a near-constant sample leaves them: SumXX·50 equals SumX².
   ProgramState state;
   Estimates& e = state.Estimates;
-  e.SumXX = 1e-4000L;
+  e.SumXX = testing::Nearest("1e-4000");
   e.SumXSquared = e.SumXX * 50;
   e.SumY = 1;
   EXPECT_THROW(ComputeRegression(state), EInvalidOp) << "0/0 while SumXY and SumX are 0";
@@ -146,7 +147,7 @@ TEST(Estimates, RawSumsResetTheRegressionGroup) {
   ProgramState state;
   state.Estimates.RegA1 = state.Estimates.RegA0 = 8;
   for (int i = 1; i <= 50; ++i) state.SampleX[i] = state.SampleY[i] = i;
-  state.SampleX[50] = state.SampleY[50] = 1e2500L;
+  state.SampleX[50] = state.SampleY[50] = testing::Nearest("1e2500");
   EXPECT_THROW(ComputeRawSums(state), EOverflow);
   EXPECT_EQ(state.LoopIndex, 50);
   EXPECT_EQ(state.Estimates.RegA1, 0);

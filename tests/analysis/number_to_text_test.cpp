@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -14,6 +13,10 @@
 namespace pairstat {
 namespace {
 
+using testing::Nearest;
+
+const Extended kInfinity = Extended(HUGE_VAL);
+
 struct Case {
   Extended value;
   const char* point;  // with "." as decimal mark
@@ -21,17 +24,6 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.point; }
-
-// The 80 bits of a value from its 64-bit significand and its sign and
-// exponent field, whatever they make: any pattern may be handed over.
-Extended FromFields(std::uint64_t significand, std::uint16_t signAndExponent) {
-  unsigned char bytes[sizeof(Extended)] = {};
-  std::memcpy(bytes, &significand, sizeof significand);
-  std::memcpy(bytes + sizeof significand, &signAndExponent, sizeof signAndExponent);
-  Extended value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
 
 class WorkedExamples : public ::testing::TestWithParam<Case> {};
 
@@ -44,43 +36,46 @@ TEST_P(WorkedExamples, WriteTheExactText) {
 INSTANTIATE_TEST_SUITE_P(
     Table, WorkedExamples,
     ::testing::Values(
-        Case{0, "0", "0"}, Case{-0.0L, "0", "0"}, Case{0.5L, "0.5", "0,5"},
-        Case{-2.5L, "-2.5", "-2,5"}, Case{1200, "1200", "1200"},
-        Case{12.3456L, "12.3456", "12,3456"},
-        Case{1.0L / 3, "0.333333333333333", "0,333333333333333"},
-        Case{2.0L / 3, "0.666666666666667", "0,666666666666667"},
-        Case{0.0001L, "0.0001", "0,0001"}, Case{0.00015L, "0.00015", "0,00015"},
-        Case{0.00001L, "1E-5", "1E-5"}, Case{1e-7L, "1E-7", "1E-7"},
-        Case{1.5e-10L, "1.5E-10", "1,5E-10"},
-        Case{999999999999999.0L, "999999999999999", "999999999999999"},
-        Case{1e15L, "1E15", "1E15"},
-        Case{1234567890123456.0L, "1.23456789012346E15", "1,23456789012346E15"},
-        Case{123456789012345678.0L, "1.23456789012346E17", "1,23456789012346E17"},
-        Case{999999999999999.95L, "1E15", "1E15"},
-        Case{7.000000000000005L, "7.00000000000001", "7,00000000000001"},
-        Case{-0.00099999999999999999L, "-0.001", "-0,001"},
-        Case{25.5L, "25.5", "25,5"}, Case{100, "100", "100"},
-        Case{-1e100L, "-1E100", "-1E100"}, Case{1.5e-1000L, "1.5E-1000", "1,5E-1000"},
-        Case{0x1p-16382L, "3.36210314311209E-4932", "3,36210314311209E-4932"},
-        Case{LDBL_MAX, "1.18973149535723E4932", "1,18973149535723E4932"},
-        Case{-LDBL_MAX, "-1.18973149535723E4932", "-1,18973149535723E4932"},
-        Case{0x1p-16383L, "0", "0"}, Case{-0x1p-16445L, "0", "0"},
+        Case{0, "0", "0"}, Case{-0.0, "0", "0"}, Case{0.5, "0.5", "0,5"},
+        Case{-2.5, "-2.5", "-2,5"}, Case{1200, "1200", "1200"},
+        Case{Nearest("12.3456"), "12.3456", "12,3456"},
+        Case{Extended(1) / 3, "0.333333333333333", "0,333333333333333"},
+        Case{Extended(2) / 3, "0.666666666666667", "0,666666666666667"},
+        Case{Nearest("0.0001"), "0.0001", "0,0001"}, Case{Nearest("0.00015"), "0.00015", "0,00015"},
+        Case{Nearest("0.00001"), "1E-5", "1E-5"}, Case{Nearest("1e-7"), "1E-7", "1E-7"},
+        Case{Nearest("1.5e-10"), "1.5E-10", "1,5E-10"},
+        Case{999999999999999.0, "999999999999999", "999999999999999"},
+        Case{1e15, "1E15", "1E15"},
+        Case{1234567890123456.0, "1.23456789012346E15", "1,23456789012346E15"},
+        Case{Extended(123456789012345678), "1.23456789012346E17", "1,23456789012346E17"},
+        Case{Nearest("999999999999999.95"), "1E15", "1E15"},
+        Case{Nearest("7.000000000000005"), "7.00000000000001", "7,00000000000001"},
+        Case{-Nearest("0.00099999999999999999"), "-0.001", "-0,001"},
+        Case{25.5, "25.5", "25,5"}, Case{100, "100", "100"},
+        Case{-Nearest("1e100"), "-1E100", "-1E100"}, Case{Nearest("1.5e-1000"), "1.5E-1000", "1,5E-1000"},
+        Case{kSmallestNormalExtended, "3.36210314311209E-4932", "3,36210314311209E-4932"},
+        Case{kLargestExtended, "1.18973149535723E4932", "1,18973149535723E4932"},
+        Case{-kLargestExtended, "-1.18973149535723E4932", "-1,18973149535723E4932"},
+        Case{Nearest("0x1p-16383"), "0", "0"}, Case{-Nearest("0x1p-16445"), "0", "0"},
         // Pseudo-denormals: exponent field 0 with the integer bit set, read
         // as the processor reads them, with exponent field 1.
-        Case{FromFields(0x8000000000000000, 0), "3.36210314311209E-4932", "3,36210314311209E-4932"},
-        Case{FromFields(0xC000000000000000, 0x8000), "-5.04315471466814E-4932", "-5,04315471466814E-4932"},
-        Case{FromFields(0x0100000000000000, 0), "0", "0"},  // a true denormal, its integer bit clear
-        Case{HUGE_VALL, "INF", "INF"}, Case{-HUGE_VALL, "INF", "INF"},
+        Case{ExtendedFromFields({false, 0, 0x8000000000000000}), "3.36210314311209E-4932",
+             "3,36210314311209E-4932"},
+        Case{ExtendedFromFields({true, 0, 0xC000000000000000}), "-5.04315471466814E-4932",
+             "-5,04315471466814E-4932"},
+        // A true denormal, its integer bit clear, with a high significand bit.
+        Case{ExtendedFromFields({false, 0, 0x0100000000000000}), "0", "0"},
+        Case{kInfinity, "INF", "INF"}, Case{-kInfinity, "INF", "INF"},
         Case{NAN, "NAN", "NAN"}));
 
 TEST(NumberToText, SixteenthDigitAloneDecidesTheRounding) {
   // 18 digits 1.00000000000000499: the 16th digit is 4, so no rounding up
   // although the whole tail is just below one half unit.
-  EXPECT_EQ(NumberToText(1.00000000000000499L, '.'), "1");
-  EXPECT_EQ(NumberToText(1.000000000000005L, '.'), "1.00000000000001");
+  EXPECT_EQ(NumberToText(Nearest("1.00000000000000499"), '.'), "1");
+  EXPECT_EQ(NumberToText(Nearest("1.000000000000005"), '.'), "1.00000000000001");
   // Carry through every digit: fifteen nines and a five.
-  EXPECT_EQ(NumberToText(99999999999999.95L, '.'), "100000000000000");
-  EXPECT_EQ(NumberToText(0.000099999999999999951L, '.'), "0.0001");
+  EXPECT_EQ(NumberToText(Nearest("99999999999999.95"), '.'), "100000000000000");
+  EXPECT_EQ(NumberToText(Nearest("0.000099999999999999951"), '.'), "0.0001");
 }
 
 // The significant digits and decimal exponent a text shows.
@@ -124,11 +119,11 @@ ShownNumber ExpectedShownNumber(Extended value) {
 Extended RandomExtended(std::mt19937_64& random) {
   // Any sign, any significand with the top bit set, exponents over the whole
   // normal range but weighted towards the report's usual magnitudes.
-  const std::uint64_t significand = random() | (1ULL << 63);
+  const std::uint64_t significand = random() | ExtendedFields::kIntegerBit;
   const int exponent = random() % 4 == 0 ? static_cast<int>(random() % 32760) - 16380
                                          : static_cast<int>(random() % 120) - 60;
-  Extended value = std::ldexp(static_cast<Extended>(significand), exponent - 63);
-  return random() % 2 ? -value : value;
+  const bool negative = random() % 2 != 0;
+  return ExtendedFromFields({negative, static_cast<std::uint16_t>(exponent + ExtendedFields::kBias), significand});
 }
 
 TEST(NumberToText, ShowsTheExactlyRoundedDigitsOfRandomValues) {
@@ -148,14 +143,14 @@ TEST(NumberToText, ShowsTheExactlyRoundedDigitsOfRandomValues) {
     EXPECT_EQ(text[0] == '-', value < 0) << text;
     // Read back, the text lies within the 15-digit rounding of the value.
     const Extended back = TextToNumber(text, '.');
-    EXPECT_LE(std::fabs(back - value), std::fabs(value) * 1e-14L) << text;
+    EXPECT_LE(Abs(back - value), Abs(value) * 1e-14) << text;
   }
 }
 
 TEST(NumberToText, IgnoresTheLocaleOfTheCLibrary) {
   const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-  EXPECT_EQ(NumberToText(1.0L / 3, '.'), "0.333333333333333");
-  EXPECT_EQ(NumberToText(1.5e300L, '.'), "1.5E300");
+  EXPECT_EQ(NumberToText(Extended(1) / 3, '.'), "0.333333333333333");
+  EXPECT_EQ(NumberToText(1.5e300, '.'), "1.5E300");
   if (previous != nullptr) std::setlocale(LC_NUMERIC, "C");
 }
 

@@ -14,6 +14,7 @@ namespace {
 using testing::BitPattern;
 using testing::ExactExtended;
 using testing::ModelDecimalValue;
+using testing::Nearest;
 
 struct ValidCase {
   const char* text;
@@ -31,14 +32,14 @@ TEST_P(ValidTexts, GiveTheirValueBitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Worked, ValidTexts,
-    ::testing::Values(ValidCase{"  12.5  ", 12.5L}, ValidCase{"+3", 3}, ValidCase{"-0.5e2", -50},
+    ::testing::Values(ValidCase{"  12.5  ", 12.5}, ValidCase{"+3", 3}, ValidCase{"-0.5e2", -50},
                       ValidCase{"1E+3", 1000}, ValidCase{"2e", 2}, ValidCase{"2e+", 2},
-                      ValidCase{"2E-", 2}, ValidCase{".", 0}, ValidCase{"-.", -0.0L},
-                      ValidCase{".e5", 0}, ValidCase{"-0", -0.0L}, ValidCase{"5.", 5},
-                      ValidCase{".25", 0.25L}, ValidCase{"0001", 1},
+                      ValidCase{"2E-", 2}, ValidCase{".", 0}, ValidCase{"-.", -0.0},
+                      ValidCase{".e5", 0}, ValidCase{"-0", -0.0}, ValidCase{"5.", 5},
+                      ValidCase{".25", 0.25}, ValidCase{"0001", 1},
                       ValidCase{"1e0000000000005", 100000}, ValidCase{"1e-4999", 0},
-                      ValidCase{"-1e-4999", -0.0L},
-                      ValidCase{"18446744073709551616", 0x1p64L}));
+                      ValidCase{"-1e-4999", -0.0},
+                      ValidCase{"18446744073709551616", 0x1p64}));
 
 class InvalidTexts : public ::testing::TestWithParam<const char*> {};
 
@@ -59,13 +60,13 @@ INSTANTIATE_TEST_SUITE_P(Worked, InvalidTexts,
                                            "1e-5000", "1e+-5", "1 e5", "1_000", "   "));
 
 TEST(TextToNumber, ObeysTheCommaAsDecimalMark) {
-  EXPECT_EQ(TextToNumber("1,5", ','), 1.5L);
-  EXPECT_EQ(TextToNumber("-,5e1", ','), -5.0L);
+  EXPECT_EQ(TextToNumber("1,5", ','), 1.5);
+  EXPECT_EQ(TextToNumber("-,5e1", ','), -5.0);
   EXPECT_THROW(TextToNumber("1.5", ','), EConvertError);
 }
 
 TEST(TextToNumber, StopsAtAZeroByteButQuotesTheWholeLine) {
-  EXPECT_EQ(TextToNumber(std::string("1.5\0junk", 8), '.'), 1.5L);
+  EXPECT_EQ(TextToNumber(std::string("1.5\0junk", 8), '.'), 1.5);
   try {
     TextToNumber(std::string("x\0y", 3), '.');
     FAIL();
@@ -89,8 +90,8 @@ TEST(TextToNumber, MessageShowsAWindows1251LineReadably) {
 TEST(TextToNumber, ScalesOfMinus5120AndBelowGiveZero) {
   // 121 fraction digits and the exponent -4999 make the scale -5120.
   const std::string tiny = "9." + std::string(120, '9') + "9e-4999";
-  EXPECT_EQ(BitPattern(TextToNumber(tiny, '.')), BitPattern(0.0L));
-  EXPECT_EQ(BitPattern(TextToNumber("-" + tiny, '.')), BitPattern(-0.0L));
+  EXPECT_EQ(BitPattern(TextToNumber(tiny, '.')), BitPattern(0.0));
+  EXPECT_EQ(BitPattern(TextToNumber("-" + tiny, '.')), BitPattern(-0.0));
 }
 
 TEST(TextToNumber, ExponentDigitsStopAt500) {
@@ -116,7 +117,7 @@ TEST(TextToNumber, BoundariesOfTheRange) {
             BitPattern(*ModelDecimalValue("118973149535723176", 4932 - 17, false)));
   EXPECT_THROW(TextToNumber("1.19e4932", '.'), EConvertError);
   // Below the normal range the value becomes a denormal, then zero.
-  EXPECT_EQ(TextToNumber("3.6e-4951", '.'), 0x1p-16445L);
+  EXPECT_EQ(TextToNumber("3.6e-4951", '.'), Nearest("0x1p-16445"));
   EXPECT_EQ(TextToNumber("1e-4952", '.'), 0);
 }
 

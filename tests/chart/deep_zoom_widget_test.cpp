@@ -6,8 +6,13 @@
 
 #include <QTest>
 
+#include <QPainter>
+
+#include <limits>
+#include <random>
 #include <set>
 
+#include "chart/chart_painter.h"
 #include "chart/plot_command.h"
 #include "chart/tchart.h"
 
@@ -61,11 +66,29 @@ TEST_F(DeepZoom, TwelveSmallDragsIntoTheMiddleAreEachDrawn) {
 }
 
 TEST_F(DeepZoom, APlotOfTwoNeighbouringDoublesIsDrawnWithOneLabel) {
-  state.Estimates.RegA0 = 1e17L;
-  Plot([](int i) { return i % 2 == 0 ? 1e17L : 100000000000000016.0L; });
+  state.Estimates.RegA0 = 1e17;
+  Plot([](int i) { return i % 2 == 0 ? 1e17 : 100000000000000016.0; });
   EXPECT_FALSE(chart.grab().isNull());
   ASSERT_EQ(chart.CurrentLayout().yTicks.size(), 1u);
   EXPECT_EQ(chart.CurrentLayout().yTicks[0].label, "1E17");
+}
+
+TEST(NaNPoints, AmongTheXValuesTheyAreDrawnWithinThePicture) {
+  // A NaN compares false with everything: the points' order by x breaks
+  // around it, and the painter's searches by x with it.
+  std::mt19937 random(9);
+  std::uniform_int_distribution<int> value(-500, 500), kind(0, 9);
+  for (int round = 0; round < 40; ++round) {
+    ChartModel model;
+    for (int i = 0; i < 160; ++i) {
+      const double x = kind(random) == 0 ? std::numeric_limits<double>::quiet_NaN() : value(random);
+      TChartSeries& series = kind(random) < 5 ? static_cast<TChartSeries&>(model.Series1) : model.Series2;
+      series.AddPoint(x, value(random), "", kind(random) < 5 ? clRed : clBlue);
+    }
+    QImage image(229, 146, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintChart(painter, model, image.width(), image.height(), PictureStyle());
+  }
 }
 
 }  // namespace

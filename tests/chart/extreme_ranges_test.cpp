@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <set>
 
@@ -72,9 +73,9 @@ TEST(ExtremeRanges, ASampleOnlyTwoDoublesTallHasOneLabel) {
   ProgramState state;
   for (int i = 1; i <= SampleSize; ++i) {
     state.SampleX[i] = i;
-    state.SampleY[i] = i % 2 == 0 ? 1e17L : 100000000000000016.0L;
+    state.SampleY[i] = i % 2 == 0 ? 1e17 : 100000000000000016.0;
   }
-  state.Estimates.RegA0 = 1e17L;  // the line along the lower one
+  state.Estimates.RegA0 = 1e17;  // the line along the lower one
   ChartModel chart;
   RunPlotCommand(state, chart.Series1, chart.Series2);
   const ChartLayout layout = ExpectSoundLayout(chart);

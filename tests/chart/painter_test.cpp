@@ -118,16 +118,13 @@ TEST(Painter, FastPathDrawsWhatEveryPointDraws) {
 TEST(Painter, CirclesAtRatioTwoAreDrawnAtFullResolution) {
   ChartModel model;
   model.Series1.AddPoint(0, 0, "", clRed);
-  const QImage picture = PaintFast(model, 417, 457, 2);
+  const QImage sharp = PaintFast(model, 417, 457, 2);
+  EXPECT_EQ(DifferingPixels(sharp, PaintReference(model, 417, 457, 2)), 0);
+  // Not the circle of one device pixel per logical pixel, doubled.
+  const QImage blocky = PaintFast(model, 417, 457, 1).scaled(834, 914, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   const ChartLayout layout = LayOutChart(model, 417, 457, MeasureWith(PictureStyle().font));
-  const int cx = 2 * layout.x.ToPixel(0), cy = 2 * layout.y.ToPixel(0);
-  // The outline is one device pixel thick at the rightmost point of the
-  // circle, not two as a stamp scaled up from logical pixels would give.
-  int outline = 0;
-  for (int x = cx; x < cx + 12; ++x) outline += QColor(picture.pixel(x, cy)) == Qt::black;
-  EXPECT_GE(outline, 1);
-  EXPECT_LE(outline, 2);
-  EXPECT_EQ(DifferingPixels(picture, PaintReference(model, 417, 457, 2)), 0);
+  const QRect circle(2 * layout.x.ToPixel(0) - 12, 2 * layout.y.ToPixel(0) - 12, 25, 25);
+  EXPECT_GT(DifferingPixels(sharp.copy(circle), blocky.copy(circle)), 0);
 }
 
 // The kept frame is drawn again whenever what it shows changes.

@@ -4,6 +4,7 @@
 
 #include "chart/chart_layout.h"
 #include "chart/chart_model.h"
+#include "tests/support/exact_extended.h"
 
 namespace pairstat::chart {
 namespace {
@@ -70,7 +71,7 @@ TEST(PlotCommand, OverflowEndsBeforeThePointAndLeavesTheEarlierOnes) {
     ProgramState state;
     ChartModel chart;
     LoadLine(state, 1, 0);
-    state.SampleX[k] = 1e400L;
+    state.SampleX[k] = testing::Nearest("1e400");
     try {
       RunPlotCommand(state, chart.Series1, chart.Series2);
       FAIL();
@@ -87,8 +88,8 @@ TEST(PlotCommand, OverflowingLinePointEndsTheSecondLoop) {
   ProgramState state;
   ChartModel chart;
   // y = 1e306·x + 1e308 leaves the double range between x = 79 and 80.
-  state.Estimates.RegA1 = 1e306L;
-  state.Estimates.RegA0 = 1e308L;
+  state.Estimates.RegA1 = 1e306;
+  state.Estimates.RegA0 = 1e308;
   EXPECT_THROW(RunPlotCommand(state, chart.Series1, chart.Series2), EOverflow);
   EXPECT_EQ(state.LoopIndex, 80);
   EXPECT_EQ(chart.Series1.points().size(), 50u);
@@ -98,10 +99,10 @@ TEST(PlotCommand, OverflowingLinePointEndsTheSecondLoop) {
 TEST(PlotCommand, TinyValuesBecomeDenormalsSilently) {
   ProgramState state;
   ChartModel chart;
-  state.SampleY[1] = 1e-320L;
-  state.SampleY[2] = 1e-400L;
+  state.SampleY[1] = 1e-320;
+  state.SampleY[2] = testing::Nearest("1e-400");
   RunPlotCommand(state, chart.Series1, chart.Series2);
-  EXPECT_EQ(chart.DataRanges().y.maximum, static_cast<double>(1e-320L));
+  EXPECT_EQ(chart.DataRanges().y.maximum, 1e-320);
 }
 
 TEST(ChartLayout, LeftAxisCoversTheLineEndsAndTheSample) {

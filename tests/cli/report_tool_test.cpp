@@ -111,6 +111,33 @@ TEST_F(ReportTool, DecimalMarkFromTheOptionOrTheLocale) {
   EXPECT_NE(result.output.find("Среднее значение х=7,788\n"), std::string::npos);
 }
 
+#if PAIRSTAT_PICTURES
+// Without --plot no Qt library is loaded: the picture code is a module of
+// its own, loaded for --plot alone.
+TEST_F(ReportTool, LoadsQtOnlyForAPicture) {
+  const std::map<std::string, std::string> environment = {{"LC_ALL", "C"}, {"LD_DEBUG", "libs"}};
+  ProgramResult result = Run({PAIRSTAT_EXAMPLES_DIR "/data.txt"}, environment);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.output, kGolden);
+  EXPECT_EQ(result.errors.find("libQt6"), std::string::npos);
+  result = Run({"--plot", "chart.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"}, environment);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.errors.find("libQt6Gui"), std::string::npos);
+}
+
+TEST_F(ReportTool, PictureModuleThatCannotBeFoundIsAFailure) {
+  // A copy of the tool in a folder of its own has no module beside it.
+  const std::filesystem::path tool = directory.path() / "pairstat-report";
+  std::filesystem::copy_file(PAIRSTAT_REPORT_TOOL, tool);
+  const ProgramResult result =
+      RunProgram(tool.string(), {"--plot", "chart.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"}, directory.path().string(),
+                 {{"LC_ALL", "C"}});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, kGolden);
+  EXPECT_EQ(result.errors.rfind("pairstat-report: cannot load the picture module: ", 0), 0u) << result.errors;
+  EXPECT_FALSE(std::filesystem::exists(directory.path() / "chart.png"));
+}
+
 // Width and height from a PNG file's header.
 std::pair<int, int> PngSize(const std::string& bytes) {
   const auto word = [&](std::size_t at) {
@@ -166,6 +193,8 @@ TEST_F(ReportTool, PlotOfASampleOnlyTwoDoublesTallIsDrawn) {
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(PngSize(ReadFile(directory.path() / "chart.png")), std::make_pair(417, 457));
 }
+
+#endif
 
 class BadUsage : public ReportTool, public ::testing::WithParamInterface<std::vector<std::string>> {};
 
@@ -236,16 +265,21 @@ TEST_F(ReportTool, OutputThatCannotBeWrittenIsAFailure) {
            Case{">&-", {example}, "pairstat-report: cannot write the report: Bad file descriptor\n"},
            Case{">/dev/full", {"--help"}, "pairstat-report: cannot write the report: No space left on device\n"},
            Case{">/dev/full", {"--version"}, "pairstat-report: cannot write the report: No space left on device\n"},
+#if PAIRSTAT_PICTURES
            // The closed standard output is not taken over by the picture's file.
            Case{">&-", {"--plot", "chart.png", example}, "pairstat-report: cannot write the report: Bad file descriptor\n"},
+#endif
        }) {
     const ProgramResult result = RunRedirected(directory.path().string(), c.redirection, c.arguments);
     EXPECT_EQ(result.exitCode, 1) << c.redirection << " " << c.arguments[0];
     EXPECT_EQ(result.errors, c.errors) << c.redirection << " " << c.arguments[0];
   }
+#if PAIRSTAT_PICTURES
   EXPECT_EQ(PngSize(ReadFile(directory.path() / "chart.png")), std::make_pair(417, 457));
+#endif
 }
 
+#if PAIRSTAT_PICTURES
 TEST_F(ReportTool, PictureThatCannotBeWrittenIsAFailure) {
   std::filesystem::create_symlink("/dev/full", directory.path() / "full.png");
   std::filesystem::create_symlink("/dev/full", directory.path() / "full.svg");
@@ -256,6 +290,8 @@ TEST_F(ReportTool, PictureThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(result.errors, "pairstat-report: cannot write " + std::string(name) + ": No space left on device\n");
   }
 }
+
+#endif
 
 // Runs a shell script in a private mount namespace, with disk/ in the
 // directory a file system of one page that is already full; the script
@@ -277,11 +313,13 @@ TEST_F(ReportTool, AFullDiskIsAFailure) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.errors, "pairstat-report: cannot write the report: No space left on device\n");
 
+#if PAIRSTAT_PICTURES
   // A picture only partly written is removed.
   result = RunOnFullDisk(directory, "\"$0\" --plot disk/chart.png \"$1\"; s=$?; test -e disk/chart.png && exit 99; exit $s");
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output, kGolden);
   EXPECT_EQ(result.errors, "pairstat-report: cannot write disk/chart.png: No space left on device\n");
+#endif
 }
 
 TEST_F(ReportTool, RunningOutOfMemoryIsAFailure) {
@@ -289,6 +327,9 @@ TEST_F(ReportTool, RunningOutOfMemoryIsAFailure) {
   // The sanitizer ignores the system's limits, and its own allocator ends
   // the program from operator new instead of throwing std::bad_alloc.
   GTEST_SKIP() << "operator new does not throw under AddressSanitizer";
+#endif
+#ifdef PAIRSTAT_REPORT_TOOL_EMULATED
+  GTEST_SKIP() << "the emulator that runs the tool cannot start within the limit itself";
 #endif
   // A line of 100 MB cannot be held in 50 MB.
   directory.Write("data.txt", "x\r\n" + std::string(100'000'000, '1') + "\r\n");
@@ -299,6 +340,7 @@ TEST_F(ReportTool, RunningOutOfMemoryIsAFailure) {
   EXPECT_EQ(result.errors, "pairstat-report: out of memory\n");
 }
 
+#if PAIRSTAT_PICTURES
 TEST_F(ReportTool, PictureNamesAreTakenByteForByte) {
   // Not UTF-8, and not to be read in the locale's encoding either.
   const std::string name = "chart\xE9.png";
@@ -319,6 +361,22 @@ TEST_F(ReportTool, PlotDrawsOffscreenWhateverPlatformTheEnvironmentNames) {
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(PngSize(ReadFile(directory.path() / "chart.png")), std::make_pair(417, 457));
 }
+
+#endif
+
+#if !PAIRSTAT_PICTURES
+TEST_F(ReportTool, PlotIsRefusedWithoutPictures) {
+  const ProgramResult result = Run({"--plot", "chart.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors.rfind("pairstat-report: --plot is not available: this pairstat-report was built without "
+                                "pictures\nusage: pairstat-report",
+                                0),
+            0u)
+      << result.errors;
+  EXPECT_FALSE(std::filesystem::exists(directory.path() / "chart.png"));
+}
+#endif
 
 TEST_F(ReportTool, VersionNamesTheToolAndSucceeds) {
   const ProgramResult result = Run({"--version"});

@@ -16,13 +16,13 @@ done <"$(dirname "$0")/installed-files.txt"
 for icon in "$prefix"/share/icons/hicolor/*x*/apps/pairstat.png; do
   size=${icon#"$prefix"/share/icons/hicolor/}
   size=${size%%/*}
-  file "$icon" | grep -q "PNG image data, ${size/x/ x }," || fail "$icon is not a $size PNG: $(file -b "$icon")"
+  file "$icon" | grep "PNG image data, ${size/x/ x }," >/dev/null || fail "$icon is not a $size PNG: $(file -b "$icon")"
 done
 
 for page in "$prefix"/share/man/man1/pairstat*.1.gz; do
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man $page: $warnings"
-  MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q '^NAME' || fail "man $page renders no NAME section"
+  MANWIDTH=80 man -l "$page" 2>/dev/null | grep '^NAME' >/dev/null || fail "man $page renders no NAME section"
 done
 
 desktop=$prefix/share/applications/io.github.pairstat.pairstat.desktop
@@ -31,6 +31,13 @@ messages=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate
 
 metainfo=$prefix/share/metainfo/io.github.pairstat.pairstat.metainfo.xml
 issues=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) || fail "appstreamcli validate: $issues"
+
+# The installed report tool finds its picture module where the install put it.
+picture=$(mktemp --suffix=.png)
+"$prefix/bin/pairstat-report" --plot "$picture" "$prefix/share/pairstat/data.txt" >/dev/null ||
+  fail "the installed pairstat-report cannot draw a picture"
+file "$picture" | grep "PNG image data, 417 x 457," >/dev/null || fail "the installed picture is no 417x457 PNG"
+rm -f "$picture"
 
 [ $status -eq 0 ] && echo "installed files under $prefix: ok"
 exit $status

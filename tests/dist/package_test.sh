@@ -50,7 +50,7 @@ if [ "$(id -u)" -eq 0 ]; then
   touch "$root/var/lib/dpkg/status"
   dpkg --root="$root" --log=/dev/null --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 ||
     { cat "$work/dpkg.log"; fail "dpkg --root could not install the package"; }
-  dpkg --root="$root" -s pairstat | grep -qx "Status: install ok installed" || fail "dpkg does not list pairstat as installed"
+  dpkg --root="$root" -s pairstat | grep -x "Status: install ok installed" >/dev/null || fail "dpkg does not list pairstat as installed"
 else
   dpkg-deb -x "$deb" "$root"
 fi

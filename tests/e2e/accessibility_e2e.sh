@@ -14,7 +14,7 @@ source "$(dirname "$0")/xvfb_session.sh"
 tree_of_program() { /usr/bin/python3 "$(dirname "$0")/accessibility_tree.py" Pairstat; }
 t=$'\t'
 expect_node() {
-  printf '%s\n' "$tree" | grep -q "^$1" || { printf '%s\n' "$tree" >&2; fail "no node $(echo "$1" | tr '\t' ' ')"; }
+  grep -q "^$1" <<<"$tree" || { printf '%s\n' "$tree" >&2; fail "no node $(echo "$1" | tr '\t' ' ')"; }
 }
 
 start_program "$binary" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

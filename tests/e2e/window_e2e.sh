@@ -37,7 +37,7 @@ xdotool mousemove --window "$window" 700 250 click 3
 sleep 0.5
 xdotool key Down Return
 sleep 0.5
-xclip -selection clipboard -t TARGETS -o | grep -qx image/png || fail "no picture on the clipboard"
+xclip -selection clipboard -t TARGETS -o | grep -x image/png >/dev/null || fail "no picture on the clipboard"
 xclip -selection clipboard -t image/png -o >"$work/copied.png"
 "$report_tool" --plot "$work/drawn.png" "$sample" >/dev/null || fail "pairstat-report drew no picture"
 [ "$(identify -format '%w x %h' "$work/copied.png")" = "417 x 457" ] || fail "the copied picture is not 417 x 457"

@@ -13,7 +13,7 @@ source "$(dirname "$0")/xvfb_session.sh"
 openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill "${pid:-}" "${xev:-}" "$wm" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep window >/dev/null && break; sleep 0.05; done
 sleep 1  # openbox announces itself before it is ready to manage new windows
 
 # Every window the window manager configures or maps, from the start.
@@ -24,7 +24,7 @@ sleep 0.2
 # Sets left right top bottom (the frame's extents) and outer_x outer_y
 # outer_width outer_height (the frame's rectangle) of $window.
 measure_frame() {
-  for _ in $(seq 100); do xprop -id "$window" _NET_FRAME_EXTENTS | grep -q '=' && break; sleep 0.05; done
+  for _ in $(seq 100); do xprop -id "$window" _NET_FRAME_EXTENTS | grep '=' >/dev/null && break; sleep 0.05; done
   read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
   [ -n "$bottom" ] || fail "the window manager gave no frame"
   sleep 0.5

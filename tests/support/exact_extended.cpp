@@ -1,6 +1,7 @@
 #include "tests/support/exact_extended.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstdio>
 
 namespace pairstat::testing {
 
@@ -15,6 +16,40 @@ void UseExtendedRange() {
   mpfr_set_emin(-16444);
 }
 
+// The fields' value, significand·2^(exponent - 16383 - 63), exactly.
+void SetFromFields(mpfr_t number, const ExtendedFields& f) {
+  if (f.exponent == ExtendedFields::kMaxExponent) {
+    if (f.fraction() == 0) {
+      mpfr_set_inf(number, f.sign ? -1 : 1);
+    } else {
+      mpfr_set_nan(number);
+    }
+    return;
+  }
+  const long scale = std::max<long>(f.exponent, 1) - ExtendedFields::kBias - 63;
+  mpfr_set_uj_2exp(number, f.significand, scale, MPFR_RNDN);
+  mpfr_setsign(number, number, f.sign, MPFR_RNDN);
+}
+
+// The fields of a number already in the format.
+ExtendedFields FieldsFrom(const mpfr_t number) {
+  const bool sign = mpfr_signbit(number) != 0;
+  if (mpfr_nan_p(number)) return {true, ExtendedFields::kMaxExponent, 0xC000000000000000ULL};
+  if (mpfr_inf_p(number)) return {sign, ExtendedFields::kMaxExponent, ExtendedFields::kIntegerBit};
+  if (mpfr_zero_p(number)) return {sign, 0, 0};
+  // |x| = m·2^e with 0.5 <= m < 1; a denormal's significand counts in units
+  // of 2^-16445.
+  const long biased = mpfr_get_exp(number) + ExtendedFields::kBias - 1;
+  const long unitExponent = biased >= 1 ? biased - ExtendedFields::kBias - 63 : -16445;
+  mpfr_t significand;
+  mpfr_init2(significand, 64);
+  mpfr_abs(significand, number, MPFR_RNDN);
+  mpfr_mul_2si(significand, significand, -unitExponent, MPFR_RNDN);
+  const std::uint64_t bits = mpfr_get_uj(significand, MPFR_RNDN);
+  mpfr_clear(significand);
+  return {sign, static_cast<std::uint16_t>(std::max<long>(biased, 0)), bits};
+}
+
 }  // namespace
 
 ExactExtended::ExactExtended() {
@@ -23,7 +58,7 @@ ExactExtended::ExactExtended() {
   mpfr_set_zero(value_, 1);
 }
 
-ExactExtended::ExactExtended(Extended value) : ExactExtended() { mpfr_set_ld(value_, value, MPFR_RNDN); }
+ExactExtended::ExactExtended(Extended value) : ExactExtended() { SetFromFields(value_, FieldsOf(value)); }
 
 ExactExtended::ExactExtended(const ExactExtended& other) : ExactExtended() {
   mpfr_set(value_, other.value_, MPFR_RNDN);
@@ -63,7 +98,14 @@ ExactExtended ExactExtended::SquareRoot() const {
   return result;
 }
 
-Extended ExactExtended::ToExtended() const { return mpfr_get_ld(value_, MPFR_RNDN); }
+Extended ExactExtended::ToExtended() const { return ExtendedFromFields(FieldsFrom(value_)); }
+
+Extended Nearest(const char* decimal) {
+  ExactExtended result;
+  const int ternary = mpfr_set_str(result.value_, decimal, 0, MPFR_RNDN);
+  mpfr_subnormalize(result.value_, ternary, MPFR_RNDN);
+  return result.ToExtended();
+}
 
 std::optional<Extended> ModelDecimalValue(const std::string& digits, long scale, bool negative) {
   ExactExtended v;
@@ -89,7 +131,7 @@ EighteenDigits ExactEighteenDigits(Extended value) {
   mpfr_exp_t exponent;
   mpfr_t copy;
   mpfr_init2(copy, kPrecision);
-  mpfr_set_ld(copy, value < 0 ? -value : value, MPFR_RNDN);
+  SetFromFields(copy, FieldsOf(Abs(value)));
   char* text = mpfr_get_str(nullptr, &exponent, 10, 18, copy, MPFR_RNDN);
   EighteenDigits result{text, static_cast<long>(exponent) - 1};
   mpfr_free_str(text);
@@ -98,14 +140,10 @@ EighteenDigits ExactEighteenDigits(Extended value) {
 }
 
 std::string BitPattern(Extended value) {
-  unsigned char bytes[sizeof(Extended)] = {};
-  std::memcpy(bytes, &value, 10);
-  static const char* const kHex = "0123456789abcdef";
-  std::string text;
-  for (int i = 9; i >= 0; --i) {
-    text += kHex[bytes[i] >> 4];
-    text += kHex[bytes[i] & 15];
-  }
+  const ExtendedFields f = FieldsOf(value);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04x%016llx", (f.sign ? 0x8000u : 0u) | f.exponent,
+                static_cast<unsigned long long>(f.significand));
   return text;
 }
 

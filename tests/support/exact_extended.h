@@ -4,9 +4,9 @@
 // operation rounded to nearest. Tests compare the core's results with it bit
 // for bit.
 
+#include <cstdint>  // before mpfr.h, for its uintmax_t functions
 #include <mpfr.h>
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -34,11 +34,17 @@ class ExactExtended {
   Extended ToExtended() const;
   bool IsInfinite() const { return mpfr_inf_p(value_) != 0; }
 
+  friend Extended Nearest(const char* decimal);
+
  private:
   template <typename Operation>
   ExactExtended Apply(const ExactExtended& other, Operation operation) const;
   mpfr_t value_;
 };
+
+// The extended number nearest to a decimal ("12.3456", "1e-4000",
+// "0x1p-16382"), on every machine.
+Extended Nearest(const char* decimal);
 
 // The text-to-number conversion's value computed on the model: the
 // decimal digits gathered into one integer, then scaled by 10^scale through

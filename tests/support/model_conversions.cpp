@@ -2,7 +2,6 @@
 
 #include <cstdint>  // before mpfr.h, for its intmax_t functions
 #include <algorithm>
-#include <cstring>
 
 #include <mpfr.h>
 
@@ -42,13 +41,11 @@ std::optional<Extended> ModelTextToNumber(std::string_view text, char mark) {
 }
 
 std::string ModelNumberToText(Extended value, char mark) {
-  unsigned char bytes[10];
-  std::memcpy(bytes, &value, 10);
-  std::uint64_t significand;
-  std::memcpy(&significand, bytes, 8);
-  const int exponentField = (bytes[9] & 0x7F) << 8 | bytes[8];
-  const bool negative = (bytes[9] & 0x80) != 0;
-  const bool integerBit = (significand >> 63) != 0;
+  const ExtendedFields fields = FieldsOf(value);
+  const std::uint64_t significand = fields.significand;
+  const int exponentField = fields.exponent;
+  const bool negative = fields.sign;
+  const bool integerBit = fields.integerBit();
   if (exponentField == 0x7FFF) return integerBit && (significand << 1) == 0 ? "INF" : "NAN";
   if (exponentField != 0 && !integerBit) return "NAN";
   // Exponent field 0: a denormal ("0"), or with the integer bit a
