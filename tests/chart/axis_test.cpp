@@ -180,10 +180,12 @@ TEST(Axis, CountsTheDistinctDoublesOfARange) {
 }
 
 TEST(Axis, TicksOfADegenerateRangeAreItsValueInTheMiddle) {
-  const std::vector<AxisTick> ticks = AxisTicks(AxisScale({0, 0}, 400, 20), {}, WidthOf, 2);
-  ASSERT_EQ(ticks.size(), 1u);
-  EXPECT_EQ(ticks[0].label, "0");
-  EXPECT_EQ(ticks[0].pixel, 210);
+  for (const auto& [value, label] : {std::pair{0.0, "0"}, {7.5, "7.5"}, {-1e300, "-1E300"}}) {
+    const std::vector<AxisTick> ticks = AxisTicks(AxisScale({value, value}, 400, 20), {}, WidthOf, 2);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0].label, label);
+    EXPECT_EQ(ticks[0].pixel, 210);
+  }
 }
 
 }  // namespace

@@ -274,6 +274,11 @@ TEST_F(ChartWidget, GridLinesOnlyAtLabelsStrictlyInsideTheRange) {
   }
   EXPECT_GE(columns, 3);
   EXPECT_EQ(GridPixels(picture, layout.plot), onColumns);
+  // The frame stays whole where the lines meet it.
+  for (int x = layout.plot.left; x <= layout.plot.right; ++x) {
+    EXPECT_TRUE(IsColour(picture.pixel(x, layout.plot.top), Qt::black)) << x;
+    EXPECT_TRUE(IsColour(picture.pixel(x, layout.plot.bottom), Qt::black)) << x;
+  }
 }
 
 TEST_F(ChartWidget, FaceLabelsAndTicksFollowThePaletteFixedColoursStay) {

@@ -109,6 +109,14 @@ TEST_F(ReportTool, DecimalMarkFromTheOptionOrTheLocale) {
   result = Run({}, {{"LOCPATH", locales}, {"LC_ALL", "ru_RU.UTF-8"}});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_NE(result.output.find("Среднее значение х=7,788\n"), std::string::npos);
+
+  // A decimal mark of more than one byte (Pashto's U+066B) gives the full stop.
+  if (std::system(("localedef -i ps_AF -f UTF-8 " + locales + "/ps_AF.UTF-8 2>/dev/null").c_str()) != 0 &&
+      !std::filesystem::exists(locales + "/ps_AF.UTF-8"))
+    GTEST_SKIP() << "localedef failed";
+  result = Run({PAIRSTAT_EXAMPLES_DIR "/data.txt"}, {{"LOCPATH", locales}, {"LC_ALL", "ps_AF.UTF-8"}});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, kGolden);
 }
 
 #if PAIRSTAT_PICTURES
