@@ -91,6 +91,16 @@ void SetView(ChartModel& model, View view) {
   ASSERT_TRUE(model.View.RightMove({cx + 37, cy - 23}, zoomed.plot, zoomed.x, zoomed.y));
 }
 
+TEST(Painter, NamedColoursAreTheirRedGreenAndBlue) {
+  const ChartStyle style{ChartFont(), QColor(1, 2, 3), QColor(4, 5, 6)};
+  const std::pair<TColor, QColor> colours[] = {
+      {clRed, QColor(255, 0, 0)},   {clGreen, QColor(0, 128, 0)},     {clBlue, QColor(0, 0, 255)},
+      {clBlack, QColor(0, 0, 0)},   {clWhite, QColor(255, 255, 255)}, {clGray, QColor(128, 128, 128)},
+      {clBtnFace, style.face},      {0x563412, QColor(0x12, 0x34, 0x56)},
+  };
+  for (const auto& [colour, expected] : colours) EXPECT_EQ(ToQColor(colour, style), expected) << colour;
+}
+
 TEST(Painter, FastPathDrawsWhatEveryPointDraws) {
   const std::pair<const char*, std::function<void(ChartModel&)>> scenes[] = {
       {"random presses, narrow", [](ChartModel& m) { RandomPresses(m, 1); }},

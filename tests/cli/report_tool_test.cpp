@@ -177,6 +177,16 @@ TEST_F(ReportTool, PlotAtTheSmallestAndLargestSidesIsDrawn) {
   EXPECT_EQ(PngSize(ReadFile(directory.path() / "tall.png")), std::make_pair(50, 10000));
 }
 
+TEST_F(ReportTool, WorksWithItsStandardInputClosed) {
+  // Started so, the data file and the picture may get descriptor 0.
+  directory.Write("data.txt", kExample);
+  const ProgramResult result = RunProgram("/bin/sh", {"-c", "exec \"$0\" \"$@\" <&-", PAIRSTAT_REPORT_TOOL, "--plot", "chart.png"},
+                                          directory.path().string(), {{"LC_ALL", "C"}});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, kGolden);
+  EXPECT_EQ(PngSize(ReadFile(directory.path() / "chart.png")), std::make_pair(417, 457));
+}
+
 TEST_F(ReportTool, PlotThatCannotBeWrittenOrDrawnFails) {
   ProgramResult result = Run({"--plot", "missing/chart.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
   EXPECT_EQ(result.exitCode, 1);
