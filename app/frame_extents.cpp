@@ -26,16 +26,18 @@ ReplyPointer<Reply> Owned(Reply* reply) {
   return ReplyPointer<Reply>(reply, &std::free);
 }
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-  const auto reply = Owned(xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+xcb_intern_atom_cookie_t InternAtom(xcb_connection_t* connection, const char* name) {
+  return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t AtomOf(xcb_connection_t* connection, xcb_intern_atom_cookie_t cookie) {
+  const auto reply = Owned(xcb_intern_atom_reply(connection, cookie, nullptr));
   return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
-bool RootSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t feature) {
+bool RootSupports(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported, xcb_atom_t feature) {
   const auto reply = Owned(xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
-      nullptr));
+      connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
   if (!reply || reply->format != 32) return false;
   const auto* first = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
   const auto* last = first + xcb_get_property_value_length(reply.get()) / 4;
@@ -61,11 +63,17 @@ std::optional<QMargins> RequestFrameExtents(QWidget& window) {
   xcb_connection_t* connection = x11->connection();
   if (connection == nullptr) return std::nullopt;
   const auto id = static_cast<xcb_window_t>(window.winId());
-  const auto tree = Owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
-  if (!tree) return std::nullopt;
-  const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-  if (request == XCB_ATOM_NONE || !RootSupports(connection, tree->root, request)) return std::nullopt;
+  // All four questions go out together: one round trip, not four.
+  const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, id);
+  const xcb_intern_atom_cookie_t supportedCookie = InternAtom(connection, "_NET_SUPPORTED");
+  const xcb_intern_atom_cookie_t requestCookie = InternAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+  const xcb_intern_atom_cookie_t extentsCookie = InternAtom(connection, "_NET_FRAME_EXTENTS");
+  const auto tree = Owned(xcb_query_tree_reply(connection, treeCookie, nullptr));
+  const xcb_atom_t supported = AtomOf(connection, supportedCookie);
+  const xcb_atom_t request = AtomOf(connection, requestCookie);
+  const xcb_atom_t extents = AtomOf(connection, extentsCookie);
+  if (!tree || request == XCB_ATOM_NONE || !RootSupports(connection, tree->root, supported, request))
+    return std::nullopt;
 
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace pairstat::chart {
@@ -58,10 +59,16 @@ void PointStore::SplitBlock(std::size_t index) {
 }
 
 void PointStore::FindExtent(Block& block) {
-  const auto [low, high] = std::minmax_element(block.points.get(), block.points.get() + block.size,
-                                               [](const Point& a, const Point& b) { return a.y < b.y; });
-  block.minY = low->y;
-  block.maxY = high->y;
+  block.minY = std::numeric_limits<double>::infinity();
+  block.maxY = -block.minY;
+  for (std::uint32_t i = 0; i < block.size; ++i) WidenExtent(block, block.points[i].y);
+}
+
+void PointStore::WidenExtent(Block& block, double y) {
+  // A NaN has no place among the others: the extent becomes all doubles.
+  if (std::isnan(y)) y = -std::numeric_limits<double>::infinity(), block.maxY = -y;
+  block.minY = std::min(block.minY, y);
+  block.maxY = std::max(block.maxY, y);
 }
 
 void PointStore::RebuildSizeTree() {
@@ -119,8 +126,7 @@ std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::
   ++target.size;
   ++size_;
   if (offset + 1 == target.size) lastX_[block] = x;
-  target.minY = std::min(target.minY, y);
-  target.maxY = std::max(target.maxY, y);
+  WidenExtent(target, y);
   minY_ = std::min(minY_, y);
   maxY_ = std::max(maxY_, y);
   if (size_ == 1) firstColour_ = colour;

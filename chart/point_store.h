@@ -4,8 +4,10 @@
 // an insertion in the middle moves a few kilobytes however many points there
 // are; colours and labels are runs, so a point costs little more than its two
 // doubles. A tree of the blocks' sizes turns a block into the index of its
-// first point and back in O(log N), and each block knows its smallest and
-// largest y, so a drawing can take a block in one column whole.
+// first point and back in O(log N) (it is built again when a full block
+// splits, at most once in half a block's insertions), and each block knows
+// its smallest and largest y, so a drawing can take a block in one column
+// whole.
 
 #include <algorithm>
 #include <cstdint>
@@ -30,7 +32,8 @@ struct PointRun {
   const Point* points;
   std::uint32_t count;
   TColor colour;
-  // The run is its whole block, whose smallest and largest y these are.
+  // The run is its whole block, whose smallest and largest y these are
+  // (-infinity and infinity when one of its y is a NaN).
   bool wholeBlock;
   double minY, maxY;
 };
@@ -38,6 +41,8 @@ struct PointRun {
 class PointStore {
  public:
   static constexpr std::uint32_t kBlockSize = 1024;
+  // How many blocks ahead a walk over them asks for their memory.
+  static constexpr std::size_t kFetchAhead = 4;
 
   // Inserts after every point whose x is less than or equal to x, as walking
   // back from the end would, and returns the new point's index.
@@ -95,6 +100,7 @@ class PointStore {
   std::pair<std::size_t, std::uint32_t> Locate(std::size_t index) const;
   void SplitBlock(std::size_t block);
   static void FindExtent(Block& block);
+  static void WidenExtent(Block& block, double y);
   // The number of points in the blocks before block.
   std::size_t PointsBefore(std::size_t block) const;
   void RebuildSizeTree();
@@ -142,11 +148,20 @@ void PointStore::ForEachRun(std::size_t first, std::size_t last, Visit visit) co
   auto [b, offset] = Locate(first);
   std::size_t left = last - first;
   for (; left > 0; ++b, offset = 0) {
+    // Blocks lie apart in memory: the ones ahead are fetched while this one
+    // is visited, a block's description first, its points and colours next.
+    if (b + 2 * kFetchAhead < blocks_.size()) __builtin_prefetch(blocks_[b + 2 * kFetchAhead].get());
+    if (b + kFetchAhead < blocks_.size() && blocks_[b + kFetchAhead]->size > 0) {
+      const Block& ahead = *blocks_[b + kFetchAhead];
+      __builtin_prefetch(ahead.points.get());
+      __builtin_prefetch(ahead.points.get() + ahead.size - 1);
+      __builtin_prefetch(ahead.colours.runs().data());
+    }
     const Block& block = *blocks_[b];
     const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::size_t>(block.size, offset + left));
     const auto& runs = block.colours.runs();
     const bool whole = offset == 0 && end == block.size && runs.size() == 1;
-    std::size_t r = block.colours.RunIndex(offset);
+    std::size_t r = offset == 0 ? 0 : block.colours.RunIndex(offset);
     for (std::uint32_t from = offset; from < end; ++r) {
       const std::uint32_t to = std::min(end, r + 1 < runs.size() ? runs[r + 1].start : block.size);
       visit(PointRun{block.points.get() + from, to - from, runs[r].value, whole, block.minY, block.maxY});

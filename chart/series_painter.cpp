@@ -115,12 +115,12 @@ void PaintPointSeries(QPainter& painter, const TPointSeries& series, const Chart
     const int column = layout.x.ToPixel(points.PointAt(start).x);
     // A NaN among the x values breaks their order, and with it the searches
     // by x: each column still moves on and stays within the cells.
-    const std::size_t end =
-        std::max(points.FirstIndexWhere([&](double x) { return layout.x.ToPixel(x) > column; }), start + 1);
     if (column < left || column >= left + columns) {
-      start = end;
+      ++start;
       continue;
     }
+    const std::size_t end =
+        std::clamp(points.FirstIndexWhere([&](double x) { return layout.x.ToPixel(x) > column; }), start + 1, last);
     const std::size_t base = static_cast<std::size_t>(column - left) * static_cast<std::size_t>(rows);
     std::size_t index = start;
     points.ForEachRun(start, end, [&](const PointRun& run) {
@@ -194,7 +194,7 @@ void PaintLineSeries(QPainter& painter, const TLineSeries& series, const ChartLa
     ColumnJoiner joiner(painter);
     points.ForEachRun(first, last, [&](const PointRun& run) {
       const QPoint start = pixelOf(run.points[0]), end = pixelOf(run.points[run.count - 1]);
-      if (run.wholeBlock && start.x() == end.x()) {
+      if (run.wholeBlock && start.x() == end.x() && std::isfinite(run.minY) && std::isfinite(run.maxY)) {
         // A block in one column: its extent gives its stroke.
         joiner.AddColumn(start, layout.y.ToPixel(run.maxY), layout.y.ToPixel(run.minY), end);
         return;

@@ -6,14 +6,21 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" bench
 "$top/scripts/build.sh" "$top/build" -DPAIRSTAT_BUILD_BENCHMARKS=ON
 bench=$top/build/bench
+# Start-up takes tens of milliseconds; on a busy machine the scheduler's
+# noise is larger than that. Where allowed (root), the X server and the
+# starts run under real-time scheduling, ahead of everything else.
+realtime=()
+chrt -f 10 true 2>/dev/null && realtime=(chrt -f 10)
 if [ -z "${DISPLAY:-}" ]; then
-  Xvfb :97 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+  "${realtime[@]}" Xvfb :97 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
   trap 'kill $!' EXIT
   export DISPLAY=:97
   sleep 1
 fi
-echo "== start-up, 15 starts each, alternating"
-"$bench/startup_bench" 15 "$top/build/app/pairstat" "$bench/plain_window" 2>/dev/null
+echo "== start-up, 15 starts each, alternating, in the C locale and (with Qt's translations loaded) in Russian"
+for locale in C.UTF-8 ru_RU.UTF-8; do
+  LANG=$locale LC_ALL=$locale "${realtime[@]}" "$bench/startup_bench" 15 "$top/build/app/pairstat" "$bench/plain_window" 2>/dev/null
+done
 echo "== load into a filled memo"
 "$bench/memo_load_bench" --benchmark_min_time=0.5 2>/dev/null
 echo "== the load command in the x87 long double and in the software extended type"

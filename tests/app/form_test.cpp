@@ -112,11 +112,11 @@ TEST_F(Form, StandsAtItsStoredPlaceWithItsCaption) {
   EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
 }
 
-// The icon that the window and the desktop's menu show, in each size of the
-// installed hicolor icons, all rendered from one drawing.
-TEST_F(Form, CarriesTheProgramIconInEveryInstalledSize) {
+// The icon that the window shows, in each size a window manager draws, made
+// from the same drawing as the installed hicolor icons of the menu.
+TEST_F(Form, CarriesTheProgramIconInEveryWindowSize) {
   const QIcon icon = form.windowIcon();
-  for (const int side : {16, 32, 48, 64, 128, 256}) {
+  for (const int side : {16, 32, 48, 64}) {
     EXPECT_TRUE(icon.availableSizes().contains(QSize(side, side))) << side;
     const QImage image = icon.pixmap(side, side).toImage();
     EXPECT_EQ(image.size(), QSize(side, side));

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTest>
 #include <functional>
+#include <limits>
 #include <random>
 
 #include "chart/plot_command.h"
@@ -75,6 +76,18 @@ void TallColumns(ChartModel& model) {
   }
 }
 
+// One tall column of the line, in the middle of the view, with a NaN among
+// its y in the middle of a block: a NaN lands at the end of the axis.
+void TallColumnWithNaN(ChartModel& model) {
+  model.Series2.AddPoint(-1, 100, "", clBlue);
+  model.Series2.AddPoint(1, -100, "", clBlue);
+  std::mt19937 random(9);
+  for (int i = 0; i < 5000; ++i) {
+    const double y = i == 2500 ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(random() % 50);
+    model.Series2.AddPoint(0, y, "", clBlue);
+  }
+}
+
 enum class View { Automatic, Zoomed, Scrolled };
 
 // A zoom into a rectangle of the plot area, and a right drag from there.
@@ -110,6 +123,7 @@ TEST(Painter, FastPathDrawsWhatEveryPointDraws) {
       {"mixed colour line", MixedColourLine},
       {"repeated presses", RepeatedPresses},
       {"tall columns", TallColumns},
+      {"a tall column with a NaN", TallColumnWithNaN},
   };
   for (const auto& [name, make] : scenes) {
     for (const View view : {View::Automatic, View::Zoomed, View::Scrolled}) {
