@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
              "3,36210314311209E-4932"},
         Case{ExtendedFromFields({true, 0, 0xC000000000000000}), "-5.04315471466814E-4932",
              "-5,04315471466814E-4932"},
+        // A true denormal, its integer bit clear, with a high significand bit.
+        Case{ExtendedFromFields({false, 0, 0x0100000000000000}), "0", "0"},
         Case{kInfinity, "INF", "INF"}, Case{-kInfinity, "INF", "INF"},
         Case{NAN, "NAN", "NAN"}));
 

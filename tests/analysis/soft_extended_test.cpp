@@ -210,6 +210,9 @@ TEST(SoftExtended, BuildsValuesAsTheHardware) {
     if (std::isnan(value)) continue;
     ASSERT_EQ(X87Fields(static_cast<long double>(value)), SoftExtended(value).Fields()) << value;
   }
+  for (const double value : {0.0, -0.0, std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::max(), -std::numeric_limits<double>::infinity()})
+    EXPECT_EQ(X87Fields(static_cast<long double>(value)), SoftExtended(value).Fields()) << value;
 }
 
 }  // namespace

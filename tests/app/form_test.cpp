@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QTranslator>
 #include <QMessageBox>
@@ -71,9 +72,14 @@ class Form : public ::testing::Test {
     int buttons;
     bool applicationModal;
     QSize size;
+    bool textFits;  // the text wraps within its label: none of it is cut off
   };
   std::vector<Box> ClickExpectingBoxes(QWidget* button) {
     return BoxesWhile([&] { Click(button); });
+  }
+  static bool TextFits(const QMessageBox& box) {
+    const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    return label != nullptr && label->sizeHint().width() <= label->width();
   }
   std::vector<Box> BoxesWhile(const std::function<void()>& action) {
     std::vector<Box> boxes;
@@ -82,7 +88,7 @@ class Form : public ::testing::Test {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         boxes.push_back({box->text(), box->windowTitle(), box->icon(),
                          static_cast<int>(box->buttons().size()),
-                         box->windowModality() == Qt::ApplicationModal, box->size()});
+                         box->windowModality() == Qt::ApplicationModal, box->size(), TextFits(*box)});
         box->button(QMessageBox::Ok)->click();
       }
     });
@@ -319,6 +325,7 @@ TEST_F(Form, ABadLineOfAMegabyteGivesABoxThatFitsTheScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_LE(boxes[0].size.width(), screen.width());
   EXPECT_LE(boxes[0].size.height(), screen.height());
+  EXPECT_TRUE(boxes[0].textFits) << "a long run of digits wraps rather than being cut off";
   QString shown = boxes[0].text;
   shown.remove(QChar(0x200B));
   EXPECT_TRUE(shown.startsWith(QStringLiteral("'777"))) << "the message begins as the rules give it";

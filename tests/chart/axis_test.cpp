@@ -68,16 +68,20 @@ TEST(Axis, TicksNeverCrowdTheirLabels) {
   } cases[] = {{{-100, 100}, 300}, {{-1499.7, 1603.2}, 400}, {{0.8, 17.4}, 300}, {{1e9, 1e9 + 7}, 250},
                {{-3e-3, 2e-3}, 400}, {{7.788, 7.788001}, 300}, {{-1e300, 1e300}, 300}};
   for (const auto& c : cases) {
-    const AxisScale scale(c.range, 0, c.pixels);
-    const std::vector<AxisTick> ticks = AxisTicks(scale, format, WidthOf, 8);
-    ASSERT_FALSE(ticks.empty()) << c.range.minimum;
-    for (std::size_t i = 0; i < ticks.size(); ++i) {
-      EXPECT_GE(ticks[i].value, c.range.minimum);
-      EXPECT_LE(ticks[i].value, c.range.maximum);
-      EXPECT_EQ(ticks[i].label, FormatAxisValue(ticks[i].value, format));
-      if (i > 0) {
-        const int room = ticks[i].pixel - ticks[i - 1].pixel;
-        EXPECT_GE(room, (WidthOf(ticks[i].label) + WidthOf(ticks[i - 1].label)) / 2 + 8) << ticks[i].label;
+    // A bottom axis from pixel 0, and a left axis growing upwards from
+    // pixel 30 + pixels to 30.
+    for (const auto& [first, last] : {std::pair{0, c.pixels}, std::pair{30 + c.pixels, 30}}) {
+      const AxisScale scale(c.range, first, last);
+      const std::vector<AxisTick> ticks = AxisTicks(scale, format, WidthOf, 8);
+      ASSERT_FALSE(ticks.empty()) << c.range.minimum;
+      for (std::size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_GE(ticks[i].value, c.range.minimum);
+        EXPECT_LE(ticks[i].value, c.range.maximum);
+        EXPECT_EQ(ticks[i].label, FormatAxisValue(ticks[i].value, format));
+        if (i > 0) {
+          const int room = std::abs(ticks[i].pixel - ticks[i - 1].pixel);
+          EXPECT_GE(room, (WidthOf(ticks[i].label) + WidthOf(ticks[i - 1].label)) / 2 + 8) << ticks[i].label;
+        }
       }
     }
   }
@@ -180,10 +184,12 @@ TEST(Axis, CountsTheDistinctDoublesOfARange) {
 }
 
 TEST(Axis, TicksOfADegenerateRangeAreItsValueInTheMiddle) {
-  const std::vector<AxisTick> ticks = AxisTicks(AxisScale({0, 0}, 400, 20), {}, WidthOf, 2);
-  ASSERT_EQ(ticks.size(), 1u);
-  EXPECT_EQ(ticks[0].label, "0");
-  EXPECT_EQ(ticks[0].pixel, 210);
+  for (const auto& [value, label] : {std::pair{0.0, "0"}, {7.5, "7.5"}, {-1e300, "-1E300"}}) {
+    const std::vector<AxisTick> ticks = AxisTicks(AxisScale({value, value}, 400, 20), {}, WidthOf, 2);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0].label, label);
+    EXPECT_EQ(ticks[0].pixel, 210);
+  }
 }
 
 }  // namespace

@@ -104,6 +104,16 @@ void SetView(ChartModel& model, View view) {
   ASSERT_TRUE(model.View.RightMove({cx + 37, cy - 23}, zoomed.plot, zoomed.x, zoomed.y));
 }
 
+TEST(Painter, NamedColoursAreTheirRedGreenAndBlue) {
+  const ChartStyle style{ChartFont(), QColor(1, 2, 3), QColor(4, 5, 6)};
+  const std::pair<TColor, QColor> colours[] = {
+      {clRed, QColor(255, 0, 0)},   {clGreen, QColor(0, 128, 0)},     {clBlue, QColor(0, 0, 255)},
+      {clBlack, QColor(0, 0, 0)},   {clWhite, QColor(255, 255, 255)}, {clGray, QColor(128, 128, 128)},
+      {clBtnFace, style.face},      {0x563412, QColor(0x12, 0x34, 0x56)},
+  };
+  for (const auto& [colour, expected] : colours) EXPECT_EQ(ToQColor(colour, style), expected) << colour;
+}
+
 TEST(Painter, FastPathDrawsWhatEveryPointDraws) {
   const std::pair<const char*, std::function<void(ChartModel&)>> scenes[] = {
       {"random presses, narrow", [](ChartModel& m) { RandomPresses(m, 1); }},
@@ -232,6 +242,19 @@ TEST_F(ChartWidget, EachLegendTextStandsInItsOwnRowInsideTheLegend) {
   EXPECT_EQ(ink(covered + 1, layout.legend.bottom), 0) << "below the last text";
 }
 
+TEST_F(ChartWidget, AnInactiveSeriesIsNotDrawn) {
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  chart.Series1.Active = false;
+  chart.Series2.Active = false;
+  const QImage picture = Picture();
+  const ChartLayout layout = Layout();
+  int drawn = 0;
+  for (int y = layout.plot.top + 1; y < layout.plot.bottom; ++y)
+    for (int x = layout.plot.left + 1; x < layout.plot.right; ++x)
+      if (IsColour(picture.pixel(x, y), Qt::red) || IsColour(picture.pixel(x, y), Qt::blue)) ++drawn;
+  EXPECT_EQ(drawn, 0);
+}
+
 TEST_F(ChartWidget, TitleIsBlueAndCentred) {
   const QImage picture = Picture();
   const ChartLayout layout = Layout();
@@ -275,6 +298,11 @@ TEST_F(ChartWidget, GridLinesOnlyAtLabelsStrictlyInsideTheRange) {
   }
   EXPECT_GE(columns, 3);
   EXPECT_EQ(GridPixels(picture, layout.plot), onColumns);
+  // The frame stays whole where the lines meet it.
+  for (int x = layout.plot.left; x <= layout.plot.right; ++x) {
+    EXPECT_TRUE(IsColour(picture.pixel(x, layout.plot.top), Qt::black)) << x;
+    EXPECT_TRUE(IsColour(picture.pixel(x, layout.plot.bottom), Qt::black)) << x;
+  }
 }
 
 TEST_F(ChartWidget, FaceLabelsAndTicksFollowThePaletteFixedColoursStay) {

@@ -109,6 +109,14 @@ TEST_F(ReportTool, DecimalMarkFromTheOptionOrTheLocale) {
   result = Run({}, {{"LOCPATH", locales}, {"LC_ALL", "ru_RU.UTF-8"}});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_NE(result.output.find("Среднее значение х=7,788\n"), std::string::npos);
+
+  // A decimal mark of more than one byte (Pashto's U+066B) gives the full stop.
+  if (std::system(("localedef -i ps_AF -f UTF-8 " + locales + "/ps_AF.UTF-8 2>/dev/null").c_str()) != 0 &&
+      !std::filesystem::exists(locales + "/ps_AF.UTF-8"))
+    GTEST_SKIP() << "localedef failed";
+  result = Run({PAIRSTAT_EXAMPLES_DIR "/data.txt"}, {{"LOCPATH", locales}, {"LC_ALL", "ps_AF.UTF-8"}});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, kGolden);
 }
 
 #if PAIRSTAT_PICTURES
@@ -161,6 +169,22 @@ TEST_F(ReportTool, PlotWritesTheChartAsPngOrSvg) {
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("viewBox=\"0 0 800 600\""), std::string::npos);
   EXPECT_NE(svg.find("TChart"), std::string::npos);
+}
+
+TEST_F(ReportTool, PlotAtTheSmallestAndLargestSidesIsDrawn) {
+  const ProgramResult result = Run({"--plot", "tall.png", "--size", "50x10000", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(PngSize(ReadFile(directory.path() / "tall.png")), std::make_pair(50, 10000));
+}
+
+TEST_F(ReportTool, WorksWithItsStandardInputClosed) {
+  // Started so, the data file and the picture may get descriptor 0.
+  directory.Write("data.txt", kExample);
+  const ProgramResult result = RunProgram("/bin/sh", {"-c", "exec \"$0\" \"$@\" <&-", PAIRSTAT_REPORT_TOOL, "--plot", "chart.png"},
+                                          directory.path().string(), {{"LC_ALL", "C"}});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, kGolden);
+  EXPECT_EQ(PngSize(ReadFile(directory.path() / "chart.png")), std::make_pair(417, 457));
 }
 
 TEST_F(ReportTool, PlotThatCannotBeWrittenOrDrawnFails) {
