@@ -255,6 +255,16 @@ TEST_F(ChartWidget, AnInactiveSeriesIsNotDrawn) {
   EXPECT_EQ(drawn, 0);
 }
 
+TEST_F(ChartWidget, AxisLabelsStandOutsideThePlotArea) {
+  // Before any plot the area holds nothing to draw: no label may reach in.
+  const QImage picture = Picture();
+  const ChartLayout layout = Layout();
+  int dark = 0;
+  for (int y = layout.plot.top + 1; y < layout.plot.bottom; ++y)
+    for (int x = layout.plot.left + 1; x < layout.plot.right; ++x) dark += QColor(picture.pixel(x, y)).lightness() < 128;
+  EXPECT_EQ(dark, 0);
+}
+
 TEST_F(ChartWidget, TitleIsBlueAndCentred) {
   const QImage picture = Picture();
   const ChartLayout layout = Layout();
