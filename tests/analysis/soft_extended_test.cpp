@@ -137,6 +137,21 @@ INSTANTIATE_TEST_SUITE_P(SoftExtended, Arithmetic,
                                            Operation::kDivide),
                          NameOf);
 
+TEST(SoftExtended, MatchesTheHardwareOnEveryPairOfSpecialValues) {
+  const std::uint16_t top = ExtendedFields::kMaxExponent;
+  const ExtendedFields specials[] = {
+      {false, 0, 0},          {true, 0, 0},                           // zeros
+      {false, top, kTop},     {true, top, kTop},                      // infinities
+      {false, top, kTop | 1}, {true, top, kTop | (1ULL << 62) | 7},   // a signalling and a quiet NaN
+      {false, 0, kTop},       {false, 0, 1},                          // a pseudo-denormal, the smallest denormal
+      {true, ExtendedFields::kBias, kTop}, {false, kMaxFinite, ~0ULL},  // -1, the largest
+  };
+  Tally tally;
+  for (const Operation operation : {Operation::kAdd, Operation::kSubtract, Operation::kMultiply, Operation::kDivide})
+    for (const ExtendedFields& a : specials)
+      for (const ExtendedFields& b : specials) tally.Add(CompareArithmetic(operation, a, b));
+}
+
 TEST(SoftExtended, ComparesAsTheHardware) {
   OperandSource source(5);
   Tally tally;
