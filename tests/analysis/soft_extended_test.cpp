@@ -226,7 +226,8 @@ TEST(SoftExtended, BuildsValuesAsTheHardware) {
     ASSERT_EQ(X87Fields(static_cast<long double>(value)), SoftExtended(value).Fields()) << value;
   }
   for (const double value : {0.0, -0.0, std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(),
-                             std::numeric_limits<double>::max(), -std::numeric_limits<double>::infinity()})
+                             std::numeric_limits<double>::max(), -std::numeric_limits<double>::infinity(),
+                             std::bit_cast<double>(0xFFF8000000000123ULL)})  // a quiet NaN keeps its payload
     EXPECT_EQ(X87Fields(static_cast<long double>(value)), SoftExtended(value).Fields()) << value;
 }
 
