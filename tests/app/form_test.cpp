@@ -21,6 +21,7 @@
 #include <typeinfo>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <functional>
 
@@ -129,6 +130,17 @@ TEST_F(Form, CarriesTheProgramIconInEveryWindowSize) {
       }
     EXPECT_TRUE(red) << side;
   }
+}
+
+// The form's font keeps the recorded 11 pixels at 96 dpi and grows with the
+// screen's resolution elsewhere, rounded to the nearest pixel (16.5 -> 17 at
+// 144 dpi). The run at 144 dpi is registered apart, with Qt's high-DPI
+// scaling off: where Qt scales, the form sees 96 dpi.
+TEST_F(Form, FontFollowsTheScreensResolution) {
+  const std::map<int, int> fontPixelsAtDpi{{96, 11}, {144, 17}};
+  const auto expected = fontPixelsAtDpi.find(form.logicalDpiY());
+  ASSERT_NE(expected, fontPixelsAtDpi.end()) << form.logicalDpiY() << " dpi";
+  EXPECT_EQ(form.font().pixelSize(), expected->second);
 }
 
 TEST_F(Form, ControlsMatchTheStoredLayoutInTabOrder) {
