@@ -340,7 +340,7 @@ TEST_F(Form, ABadLineOfAMegabyteGivesABoxThatFitsTheScreen) {
   EXPECT_TRUE(boxes[0].textFits) << "a long run of digits wraps rather than being cut off";
   QString shown = boxes[0].text;
   shown.remove(QChar(0x200B));
-  EXPECT_TRUE(shown.startsWith(QStringLiteral("'777"))) << "the message begins as the rules give it";
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("'777"))) << "the message begins with the bad line itself";
   EXPECT_TRUE(shown.endsWith(QStringLiteral("7x' is not a valid floating point value.")));
   EXPECT_LT(shown.size(), 2000);
   // Its beginning, how many characters are left out, and its end: the whole
