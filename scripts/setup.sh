@@ -22,7 +22,7 @@ esac
 test=(
   clang libclang-rt-dev
   libgtest-dev libgmock-dev libmpfr-dev
-  xvfb xauth x11-utils xdotool xclip imagemagick openbox locales
+  xvfb xauth x11-utils xdotool xclip imagemagick openbox twm locales
   qt6-gtk-platformtheme weston qt6-wayland at-spi2-core dbus python3-pyatspi
   man-db dpkg-dev file lintian appstream desktop-file-utils ninja-build
   # The core's tests cross-built for arm64 and run under qemu, with the
