@@ -12,7 +12,7 @@
 
 namespace pairstat {
 
-inline ExtendedFields X87Fields(long double value) {
+inline ExtendedFields FieldsOf(long double value) {
   return FieldsFromBytes(reinterpret_cast<const unsigned char*>(&value));
 }
 
@@ -22,7 +22,6 @@ inline long double X87FromFields(const ExtendedFields& fields) {
   return value;
 }
 
-inline ExtendedFields FieldsOf(long double value) { return X87Fields(value); }
 inline bool IsNaN(long double value) { return std::isnan(value); }
 inline bool IsInfinite(long double value) { return std::isinf(value); }
 inline long double Abs(long double value) { return std::fabs(value); }
@@ -33,7 +32,7 @@ inline double ToDouble(long double value) { return static_cast<double>(value); }
 // decodes the fields literally, so a pseudo-denormal is first given the
 // encoding of its value (exponent 1), as the FPU reads it.
 inline EighteenDigits RoundToEighteenDigits(long double magnitude) {
-  ExtendedFields fields = X87Fields(magnitude);
+  ExtendedFields fields = FieldsOf(magnitude);
   if (fields.exponent == 0 && fields.integerBit()) fields.exponent = 1;
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, X87FromFields(fields),

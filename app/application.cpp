@@ -15,23 +15,21 @@
 #include "app/qt_translations.h"
 #include "analysis/failures.h"
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-  title_ = ApplicationTitle(applicationFilePath());
-  setApplicationName(title_);
+namespace {
+
+// The icon in every size the resources hold, read by Qt's own PNG reader:
+// QIcon::addFile, and a reader left to detect the format, first load every
+// icon engine and image format plugin, which costs the start a tenth of its
+// time.
+QIcon WindowIcon() {
   QIcon icon;
-  // Read by Qt's own PNG reader: QIcon::addFile, and a reader left to detect
-  // the format, first load every icon engine and image format plugin, which
-  // costs the start a tenth of its time.
   for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files)) {
     QImageReader reader(size.filePath(), "png");
     reader.setAutoDetectImageFormat(false);
     icon.addPixmap(QPixmap::fromImage(reader.read()));
   }
-  setWindowIcon(icon);
-  InstallQtTranslations(*this, QLocale::system());
+  return icon;
 }
-
-namespace {
 
 // Characters of a message that the box shows in full; of a longer one it
 // shows the beginning and the end.
@@ -69,6 +67,13 @@ std::string FailureMessage(const std::exception& failure) {
 }
 
 }  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  title_ = ApplicationTitle(applicationFilePath());
+  setApplicationName(title_);
+  setWindowIcon(WindowIcon());
+  InstallQtTranslations(*this, QLocale::system());
+}
 
 void RunCommand(const std::function<void()>& command) {
   try {

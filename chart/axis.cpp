@@ -100,6 +100,16 @@ namespace {
 
 enum class StepFit { Fits, TooFine, NoMultiple };
 
+AxisTick TickAt(const AxisScale& scale, double value, const LabelFormat& format) {
+  return {value, scale.ToPixel(value), FormatAxisValue(value, format)};
+}
+
+// The one tick of an axis whose steps give no two distinct labels: in the
+// middle, taken in halves against overflow.
+AxisTick MiddleTick(const AxisScale& scale, const LabelFormat& format) {
+  return TickAt(scale, scale.range().minimum / 2 + scale.range().maximum / 2, format);
+}
+
 // The ticks at the multiples of step inside the scale's range, if their
 // labels are distinct and stand far enough apart.
 StepFit TicksAtMultiples(const AxisScale& scale, double step, double spacing, const LabelFormat& format,
@@ -119,7 +129,7 @@ StepFit TicksAtMultiples(const AxisScale& scale, double step, double spacing, co
     const double value = (first + i) * step;
     if (value < range.minimum || value > range.maximum) continue;  // rounded past an end
     if (!ticks.empty() && value == ticks.back().value) continue;   // rounded onto the one before
-    AxisTick tick{value, scale.ToPixel(value), FormatAxisValue(value, format)};
+    AxisTick tick = TickAt(scale, value, format);
     if (!ticks.empty() && tick.label == ticks.back().label) return StepFit::TooFine;
     widest = std::max(widest, labelExtent(tick.label));
     // Pixels are whole, so neighbours may stand one closer than the step.
@@ -128,10 +138,6 @@ StepFit TicksAtMultiples(const AxisScale& scale, double step, double spacing, co
     ticks.push_back(std::move(tick));
   }
   return ticks.empty() ? StepFit::NoMultiple : StepFit::Fits;
-}
-
-AxisTick TickAt(const AxisScale& scale, double value, const LabelFormat& format) {
-  return {value, scale.ToPixel(value), FormatAxisValue(value, format)};
 }
 
 }  // namespace
@@ -158,10 +164,10 @@ std::vector<AxisTick> AxisTicks(const AxisScale& scale, const LabelFormat& forma
       const double spacing = step / halfWidth * pixels / 2;
       const StepFit fit = TicksAtMultiples(scale, step, spacing, format, labelExtent, gap, ticks);
       if (fit == StepFit::Fits) return ticks;
-      if (fit == StepFit::NoMultiple) return {TickAt(scale, range.minimum / 2 + range.maximum / 2, format)};
+      if (fit == StepFit::NoMultiple) return {MiddleTick(scale, format)};
     }
   }
-  return {TickAt(scale, range.minimum / 2 + range.maximum / 2, format)};
+  return {MiddleTick(scale, format)};
 }
 
 }  // namespace pairstat::chart

@@ -200,8 +200,8 @@ TEST(SoftExtended, RoundsToEighteenDigitsAsTheHardwareLibrary) {
     // 19-digit integers ending in 5.
     const std::uint64_t eighteenDigits = 100000000000000000ULL + source.Below(900000000000000000ULL);
     const std::uint64_t nineteenDigits = (1000000000000000000ULL + source.Below(8000000000000000000ULL)) / 10 * 10 + 5;
-    if (source.Below(4) == 0) a = X87Fields(static_cast<long double>(eighteenDigits) + 0.5L);
-    if (source.Below(8) == 0) a = X87Fields(static_cast<long double>(nineteenDigits));
+    if (source.Below(4) == 0) a = FieldsOf(static_cast<long double>(eighteenDigits) + 0.5L);
+    if (source.Below(8) == 0) a = FieldsOf(static_cast<long double>(nineteenDigits));
     a.sign = false;
     if (a.significand == 0 || a.exponent == ExtendedFields::kMaxExponent) continue;
     tally.Add(testing::CompareEighteenDigits(a));
@@ -213,22 +213,22 @@ TEST(SoftExtended, RoundsToEighteenDigitsAsTheHardwareLibrary) {
 TEST(SoftExtended, BuildsValuesAsTheHardware) {
   for (unsigned k = 0; k <= 4932; ++k) {
     const long double expected = std::strtold(("1e" + std::to_string(k)).c_str(), nullptr);
-    ASSERT_EQ(X87Fields(expected), SoftExtended::PowerOfTen(k).Fields()) << "10^" << k;
+    ASSERT_EQ(FieldsOf(expected), SoftExtended::PowerOfTen(k).Fields()) << "10^" << k;
   }
   std::mt19937_64 random(10);
   for (int i = 0; i < kPairs; ++i) {
     const auto integer = static_cast<std::int64_t>(random() >> random() % 64) * (random() % 2 ? 1 : -1);
-    ASSERT_EQ(X87Fields(static_cast<long double>(integer)), SoftExtended(integer).Fields()) << integer;
+    ASSERT_EQ(FieldsOf(static_cast<long double>(integer)), SoftExtended(integer).Fields()) << integer;
     std::uint64_t bits = random();
     if (i % 4 == 0) bits &= 0x800FFFFFFFFFFFFFULL;  // double denormals
     const double value = std::bit_cast<double>(bits);
     if (std::isnan(value)) continue;
-    ASSERT_EQ(X87Fields(static_cast<long double>(value)), SoftExtended(value).Fields()) << value;
+    ASSERT_EQ(FieldsOf(static_cast<long double>(value)), SoftExtended(value).Fields()) << value;
   }
   for (const double value : {0.0, -0.0, std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(),
                              std::numeric_limits<double>::max(), -std::numeric_limits<double>::infinity(),
                              std::bit_cast<double>(0xFFF8000000000123ULL)})  // a quiet NaN keeps its payload
-    EXPECT_EQ(X87Fields(static_cast<long double>(value)), SoftExtended(value).Fields()) << value;
+    EXPECT_EQ(FieldsOf(static_cast<long double>(value)), SoftExtended(value).Fields()) << value;
 }
 
 }  // namespace

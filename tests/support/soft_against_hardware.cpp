@@ -78,14 +78,14 @@ Difference CompareArithmetic(Operation operation, const ExtendedFields& a, const
   const long double x = X87FromFields(a), y = X87FromFields(b);
   const SoftExtended u = SoftExtended::FromFields(a), v = SoftExtended::FromFields(b);
   return Compared(Show(a) + " " + "+-*/"[static_cast<int>(operation)] + " " + Show(b),
-                  X87Fields(Apply(operation, x, y)), Apply(operation, u, v).Fields(),
+                  FieldsOf(Apply(operation, x, y)), Apply(operation, u, v).Fields(),
                   FaultOf([&] { ApplyChecked(operation, x, y); }), FaultOf([&] { ApplyChecked(operation, u, v); }));
 }
 
 Difference CompareSquareRoot(const ExtendedFields& a) {
   const long double x = X87FromFields(a);
   const SoftExtended u = SoftExtended::FromFields(a);
-  return Compared("sqrt " + Show(a), X87Fields(SquareRoot(x)), SquareRoot(u).Fields(),
+  return Compared("sqrt " + Show(a), FieldsOf(SquareRoot(x)), SquareRoot(u).Fields(),
                   FaultOf([&] { checked::Result(SquareRoot(x)); }), FaultOf([&] { checked::Result(SquareRoot(u)); }));
 }
 
@@ -101,7 +101,7 @@ Difference CompareComparisons(const ExtendedFields& a, const ExtendedFields& b) 
 Difference CompareSignAndClass(const ExtendedFields& a) {
   const long double x = X87FromFields(a);
   const SoftExtended u = SoftExtended::FromFields(a);
-  if (X87Fields(-x) == (-u).Fields() && X87Fields(Abs(x)) == Abs(u).Fields() && IsNaN(x) == IsNaN(u) &&
+  if (FieldsOf(-x) == (-u).Fields() && FieldsOf(Abs(x)) == Abs(u).Fields() && IsNaN(x) == IsNaN(u) &&
       IsInfinite(x) == IsInfinite(u))
     return std::nullopt;
   return "sign or class of " + Show(a);
