@@ -131,6 +131,7 @@ std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::
   maxY_ = std::max(maxY_, y);
   if (size_ == 1) firstColour_ = colour;
   mixedColours_ = mixedColours_ || colour != firstColour_;
+  hasNaNX_ = hasNaNX_ || std::isnan(x);
   for (std::size_t i = block + 1; i <= sizeTree_.size(); i += i & -i) ++sizeTree_[i - 1];
   return PointsBefore(block) + offset;
 }

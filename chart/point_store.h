@@ -64,6 +64,10 @@ class PointStore {
   double MaxY() const { return maxY_; }
   std::size_t MemoryBytes() const;
 
+  // Whether the points are sorted by x, which searches by x need: a NaN x,
+  // which compares false with everything, breaks the order for good.
+  bool InOrder() const { return !hasNaNX_; }
+
   // The index of the first point whose x satisfies reached, for a test that
   // fails up to some x and holds from there on; size() when it never holds.
   template <typename Reached>
@@ -118,6 +122,7 @@ class PointStore {
   // Points are never removed: once two colours are stored, they stay mixed.
   TColor firstColour_ = 0;
   bool mixedColours_ = false;
+  bool hasNaNX_ = false;
   double minY_ = std::numeric_limits<double>::infinity();
   double maxY_ = -std::numeric_limits<double>::infinity();
 };

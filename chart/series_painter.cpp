@@ -3,41 +3,75 @@
 #include <QImage>
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstring>
 #include <map>
+#include <optional>
 #include <vector>
+
+#include "chart/points_in_view.h"
 
 namespace pairstat::chart {
 
 namespace {
 
-// The points whose pixel column lies from first to last: a range of
-// indexes, as the points are sorted by x and pixels grow with x.
-std::pair<std::size_t, std::size_t> PointsInColumns(const PointStore& points, const AxisScale& x, int first, int last) {
-  return {points.FirstIndexWhere([&](double value) { return x.ToPixel(value) >= first; }),
-          points.FirstIndexWhere([&](double value) { return x.ToPixel(value) > last; })};
-}
-
 // How far past the circle's box its outline reaches, in logical pixels: a
 // pen of one pixel scaled up spreads half a pixel out.
 constexpr int kPenReach = 1;
 
-// One circle of the series, drawn once at the device's resolution with its
-// centre at (h + kPenReach, v + kPenReach), to be stamped wherever it
-// stands: opaque or fully transparent pixels only, so stamping it gives
-// exactly what drawing it there would.
-QImage CircleStamp(const TPointSeries& series, TColor colour, const ChartStyle& style, int devicePixelRatio) {
+// One circle of the series drawn once at the device's resolution, with its
+// centre at (h + kPenReach, v + kPenReach), to be stamped wherever it stands.
+// Drawn aliased in opaque colours, its pixels are opaque or fully
+// transparent, so copying its opaque ones gives exactly what drawing it
+// there would; they are kept as runs along its rows.
+class CircleStamp {
+ public:
+  CircleStamp(const TPointSeries& series, TColor colour, const ChartStyle& style, int devicePixelRatio);
+  // Copies the opaque pixels into image (of the stamp's format), with the
+  // stamp's top left corner at corner in the image's pixels.
+  void CopyInto(QImage& image, QPoint corner) const;
+
+ private:
+  struct Run {
+    int row, first, count;
+  };
+  QImage image_;
+  std::vector<Run> runs_;
+};
+
+CircleStamp::CircleStamp(const TPointSeries& series, TColor colour, const ChartStyle& style, int devicePixelRatio) {
   const int h = series.HorizSize, v = series.VertSize;
-  QImage stamp((2 * (h + kPenReach) + 1) * devicePixelRatio, (2 * (v + kPenReach) + 1) * devicePixelRatio,
-               QImage::Format_ARGB32_Premultiplied);
-  stamp.setDevicePixelRatio(devicePixelRatio);
-  stamp.fill(Qt::transparent);
-  QPainter painter(&stamp);
+  image_ = QImage((2 * (h + kPenReach) + 1) * devicePixelRatio, (2 * (v + kPenReach) + 1) * devicePixelRatio,
+                  QImage::Format_ARGB32_Premultiplied);
+  image_.setDevicePixelRatio(devicePixelRatio);
+  image_.fill(Qt::transparent);
+  QPainter painter(&image_);
   painter.setPen(Qt::black);
   painter.setBrush(ToQColor(series.DrawnColour(colour), style));
   DrawCircle(painter, h + kPenReach, v + kPenReach, h, v);
   painter.end();
-  return stamp;
+  for (int row = 0; row < image_.height(); ++row) {
+    const auto* pixels = reinterpret_cast<const QRgb*>(image_.constScanLine(row));
+    for (int column = 0; column < image_.width();) {
+      const int first = column;
+      while (column < image_.width() && qAlpha(pixels[column]) != 0) ++column;
+      if (column > first) runs_.push_back({row, first, column - first});
+      for (; column < image_.width() && qAlpha(pixels[column]) == 0; ++column) {
+      }
+    }
+  }
+}
+
+void CircleStamp::CopyInto(QImage& image, QPoint corner) const {
+  uchar* const bits = image.bits();
+  for (const Run& run : runs_) {
+    const int row = corner.y() + run.row;
+    const int from = std::max(corner.x() + run.first, 0);
+    const int to = std::min(corner.x() + run.first + run.count, image.width());
+    if (row < 0 || row >= image.height() || from >= to) continue;
+    std::memcpy(bits + row * image.bytesPerLine() + from * sizeof(QRgb),
+                image_.constScanLine(run.row) + (from - corner.x()) * sizeof(QRgb),
+                static_cast<std::size_t>(to - from) * sizeof(QRgb));
+  }
 }
 
 // The strokes of a one-coloured line: consecutive points in one pixel column
@@ -92,87 +126,50 @@ void DrawCircle(QPainter& painter, int x, int y, int horizSize, int vertSize) {
 void PaintPointSeries(QPainter& painter, const TPointSeries& series, const ChartLayout& layout, const ChartStyle& style) {
   const QRect clip = SeriesClip(layout);
   const int h = series.HorizSize, v = series.VertSize;
-  const int reachX = h + kPenReach, reachY = v + kPenReach;
-  // One cell per centre from which a circle can reach the clip area, column
-  // by column, as the points come by column. A later circle at the same
-  // centre covers an earlier one whatever its colour, so each cell keeps the
-  // last point only: its index + 1 (0 for none).
-  const int left = clip.left() - reachX, top = clip.top() - reachY;
-  const int columns = clip.width() + 2 * reachX, rows = clip.height() + 2 * reachY;
-  if (columns <= 0 || rows <= 0) return;
-  const std::size_t cellCount = static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
-  // One more cell takes the points out of rows, so that the loop below
-  // need not branch on them.
-  std::vector<std::size_t> lastOf(cellCount + 1, 0);
-  // Column by column, each a range of points found by its x, so that the
-  // loop over the points only places them in rows.
-  const PointStore& points = series.points();
-  const auto [first, last] = PointsInColumns(points, layout.x, left, left + columns - 1);
-  const AxisScale y = layout.y;  // a copy, which the stores into cells cannot change
-  const bool degenerate = y.range().IsDegenerate();
-  const double middleRow = y.ToPixel(0), bottom = top + rows;
-  for (std::size_t start = first; start < last;) {
-    const int column = layout.x.ToPixel(points.PointAt(start).x);
-    // A NaN among the x values breaks their order, and with it the searches
-    // by x: each column still moves on and stays within the cells.
-    if (column < left || column >= left + columns) {
-      ++start;
-      continue;
-    }
-    const std::size_t end =
-        std::clamp(points.FirstIndexWhere([&](double x) { return layout.x.ToPixel(x) > column; }), start + 1, last);
-    const std::size_t base = static_cast<std::size_t>(column - left) * static_cast<std::size_t>(rows);
-    std::size_t index = start;
-    points.ForEachRun(start, end, [&](const PointRun& run) {
-      for (std::uint32_t i = 0; i < run.count; ++i) {
-        ++index;
-        // The rows from top on, tested before flooring: ToPixel's row
-        // exactly, with no clamping to do.
-        const double pixel = degenerate ? middleRow : y.UnflooredPixel(run.points[i].y);
-        const bool inRows = pixel >= top && pixel < bottom;
-        const std::size_t row = static_cast<std::size_t>(AxisScale::Floor(inRows ? pixel : top) - top);
-        lastOf[inRows ? base + row : cellCount] = index;
-      }
-    });
-    start = end;
-  }
+  const QPoint reach(h + kPenReach, v + kPenReach);
+  // The centres from which a circle can reach the clip area.
+  const QRect centres = clip.adjusted(-reach.x(), -reach.y(), reach.x(), reach.y());
+  const std::vector<Circle> circles = LastCircles(series.points(), layout.x, layout.y,
+                                                  {centres.left(), centres.top(), centres.right(), centres.bottom()});
+  if (circles.empty()) return;
+  const std::optional<TColor> uniform = series.points().UniformColour();
+  const auto colourOf = [&](const Circle& circle) { return uniform ? *uniform : series.points().ColourAt(circle.index); };
+  const auto centreOf = [](const Circle& circle) { return QPoint(circle.centre.x, circle.centre.y); };
 
-  // The circles in the order of their points, each in its point's colour.
-  struct Circle {
-    std::size_t index;
-    std::size_t cell;
-    TColor colour;
-  };
-  std::vector<Circle> order;
-  for (std::size_t cell = 0; cell < cellCount; ++cell)
-    if (lastOf[cell] != 0) order.push_back({lastOf[cell] - 1, cell, 0});
-  std::sort(order.begin(), order.end(), [](const Circle& a, const Circle& b) { return a.index < b.index; });
-  for (Circle& circle : order) circle.colour = points.ColourAt(circle.index);
-  const auto centre = [&](std::size_t cell) {
-    return QPoint(left + static_cast<int>(cell / rows), top + static_cast<int>(cell % rows));
-  };
-
-  painter.save();
-  painter.setClipRect(clip);
   const qreal ratio = painter.device()->devicePixelRatio();
   if (ratio == std::floor(ratio)) {
-    // Stamps of the device's resolution land on whole device pixels.
-    std::map<TColor, QImage> stamps;
-    for (const Circle& circle : order) {
-      auto stamp = stamps.find(circle.colour);
-      if (stamp == stamps.end())
-        stamp = stamps.emplace(circle.colour, CircleStamp(series, circle.colour, style, static_cast<int>(ratio))).first;
-      painter.drawImage(centre(circle.cell) - QPoint(reachX, reachY), stamp->second);
+    // Stamped at the device's resolution into an image over the box the
+    // circles cover, which is drawn once.
+    int minX = circles[0].centre.x, maxX = minX, minY = circles[0].centre.y, maxY = minY;
+    for (const Circle& circle : circles) {
+      minX = std::min(minX, circle.centre.x), maxX = std::max(maxX, circle.centre.x);
+      minY = std::min(minY, circle.centre.y), maxY = std::max(maxY, circle.centre.y);
     }
+    const QRect box = QRect(QPoint(minX, minY) - reach, QPoint(maxX, maxY) + reach) & clip;
+    if (box.isEmpty()) return;
+    const int scale = static_cast<int>(ratio);
+    QImage layer(box.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    std::map<TColor, CircleStamp> stamps;
+    for (const Circle& circle : circles) {
+      const TColor colour = colourOf(circle);
+      auto stamp = stamps.find(colour);
+      if (stamp == stamps.end()) stamp = stamps.try_emplace(colour, series, colour, style, scale).first;
+      stamp->second.CopyInto(layer, (centreOf(circle) - reach - box.topLeft()) * scale);
+    }
+    layer.setDevicePixelRatio(ratio);
+    painter.drawImage(box.topLeft(), layer);
   } else {
     // A fractional ratio puts a stamp between device pixels: draw each one.
+    painter.save();
+    painter.setClipRect(clip);
     painter.setPen(Qt::black);
-    for (const Circle& circle : order) {
-      painter.setBrush(ToQColor(series.DrawnColour(circle.colour), style));
-      DrawCircle(painter, centre(circle.cell).x(), centre(circle.cell).y(), h, v);
+    for (const Circle& circle : circles) {
+      painter.setBrush(ToQColor(series.DrawnColour(colourOf(circle)), style));
+      DrawCircle(painter, circle.centre.x, circle.centre.y, h, v);
     }
+    painter.restore();
   }
-  painter.restore();
 }
 
 void PaintLineSeries(QPainter& painter, const TLineSeries& series, const ChartLayout& layout, const ChartStyle& style) {

@@ -51,6 +51,18 @@ void MixedColourCircles(ChartModel& model) {
   for (int i = 0; i < 3000; ++i) model.Series1.AddPoint(random() % 40, random() % 25, "", colours[random() % 4]);
 }
 
+// A NaN among the x values breaks the points' order by x: no search by x
+// holds, and circles of one pixel column come in more than one run of
+// indexes.
+void MixedColourCirclesWithNaNs(ChartModel& model) {
+  std::mt19937 random(12);
+  const TColor colours[] = {clRed, clBlue, clGreen};
+  for (int i = 0; i < 3000; ++i) {
+    const double x = i % 200 == 100 ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(random() % 40);
+    model.Series1.AddPoint(x, random() % 25, "", colours[random() % 3]);
+  }
+}
+
 // A line of two colours takes the way of every segment.
 void MixedColourLine(ChartModel& model) {
   std::mt19937 random(6);
@@ -120,6 +132,7 @@ TEST(Painter, FastPathDrawsWhatEveryPointDraws) {
       {"random presses", [](ChartModel& m) { RandomPresses(m, 30); }},
       {"random presses, wide", [](ChartModel& m) { RandomPresses(m, 1000); }},
       {"mixed colour circles", MixedColourCircles},
+      {"mixed colour circles with NaN x", MixedColourCirclesWithNaNs},
       {"mixed colour line", MixedColourLine},
       {"repeated presses", RepeatedPresses},
       {"tall columns", TallColumns},
