@@ -41,8 +41,10 @@ struct PointRun {
 class PointStore {
  public:
   static constexpr std::uint32_t kBlockSize = 1024;
-  // How many blocks ahead a walk over them asks for their memory.
-  static constexpr std::size_t kFetchAhead = 4;
+  // How many blocks ahead a walk over them asks for their memory: far
+  // enough that a walk taking blocks whole, a few nanoseconds each, still
+  // finds them fetched.
+  static constexpr std::size_t kFetchAhead = 16;
 
   // Inserts after every point whose x is less than or equal to x, as walking
   // back from the end would, and returns the new point's index.

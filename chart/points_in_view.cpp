@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 
 namespace pairstat::chart {
 
@@ -25,14 +26,16 @@ inline double WithoutBranch(double value) {
 // One cell per centre, column by column as the points come by column, each
 // holding its last point's index + 1 (0 for none), and one spare cell at the
 // end for the points outside the rows, so that placing a point needs no
-// branch.
+// branch. A column's cells are made empty, and later looked at, only over
+// the rows its points can reach, which their blocks' extents in y bound.
 class Grid {
  public:
   explicit Grid(PixelRect centres)
       : area_(centres),
         rows_(static_cast<std::size_t>(centres.Height())),
         spare_(static_cast<std::size_t>(centres.Width()) * rows_),
-        lastOf_(spare_ + 1, 0) {}
+        lastOf_(std::make_unique_for_overwrite<std::size_t[]>(spare_ + 1)),
+        reached_(static_cast<std::size_t>(centres.Width())) {}
 
   // Places the points from index first to last, not included, all in the
   // grid's column column.
@@ -41,22 +44,50 @@ class Grid {
   std::vector<Circle> Circles() const;
 
  private:
+  // Rows from first to last, both counted, of a column.
+  struct Rows {
+    std::size_t first = 1, last = 0;
+  };
+  // Makes the rows of column that the points of run can reach part of it.
+  void Reach(std::size_t column, const AxisScale& y, const PointRun& run);
+
   PixelRect area_;
   std::size_t rows_, spare_;
-  std::vector<std::size_t> lastOf_;
+  std::unique_ptr<std::size_t[]> lastOf_;
+  std::vector<Rows> reached_;
 };
+
+void Grid::Reach(std::size_t column, const AxisScale& y, const PointRun& run) {
+  // A row grows monotonically with y, so the block's extreme y reach the
+  // extreme rows.
+  const auto rowOf = [&](double value) {
+    return static_cast<std::size_t>(std::clamp(y.ToPixel(value) - area_.top, 0, static_cast<int>(rows_) - 1));
+  };
+  const std::size_t low = std::min(rowOf(run.minY), rowOf(run.maxY)), high = std::max(rowOf(run.minY), rowOf(run.maxY));
+  Rows& rows = reached_[column];
+  std::size_t* const cells = &lastOf_[column * rows_];
+  if (rows.first > rows.last) {
+    std::fill(cells + low, cells + high + 1, 0);
+    rows = {low, high};
+    return;
+  }
+  if (low < rows.first) std::fill(cells + low, cells + rows.first, 0), rows.first = low;
+  if (high > rows.last) std::fill(cells + rows.last + 1, cells + high + 1, 0), rows.last = high;
+}
 
 void Grid::PlaceColumn(const PointStore& points, const AxisScale& scale, int column, std::size_t first,
                        std::size_t last) {
   // Copies, which the stores into cells cannot change.
   const AxisScale y = scale;
-  const std::size_t rows = rows_, spare = spare_, base = static_cast<std::size_t>(column - area_.left) * rows;
-  std::size_t* const lastOf = lastOf_.data();
+  const std::size_t rows = rows_, spare = spare_, offset = static_cast<std::size_t>(column - area_.left);
+  const std::size_t base = offset * rows;
+  std::size_t* const lastOf = lastOf_.get();
   const int top = area_.top;
   const bool degenerate = y.range().IsDegenerate();
   const double middleRow = y.ToPixel(0), above = top - 1, below = area_.bottom + 1;
   std::size_t index = first;
   points.ForEachRun(first, last, [&](const PointRun& run) {
+    Reach(offset, y, run);
     // A few hundred points at a time, their cells first and then the
     // stores: a store whose cell is known early lets the loads of the next
     // points go ahead of it.
@@ -82,13 +113,11 @@ std::vector<Circle> Grid::Circles() const {
   // column's circles sorts them all, unless a NaN x broke the points' order.
   const auto byIndex = [](const Circle& a, const Circle& b) { return a.index < b.index; };
   std::vector<Circle> circles;
-  circles.reserve(spare_ - static_cast<std::size_t>(std::count(lastOf_.begin(), lastOf_.end() - 1, 0)));
-  for (std::size_t cell = 0; cell < spare_; cell += rows_) {
+  for (std::size_t column = 0; column < reached_.size(); ++column) {
     const std::size_t sorted = circles.size();
-    for (std::size_t row = 0; row < rows_; ++row) {
-      if (lastOf_[cell + row] == 0) continue;
-      const PixelPoint centre{area_.left + static_cast<int>(cell / rows_), area_.top + static_cast<int>(row)};
-      circles.push_back({lastOf_[cell + row] - 1, centre});
+    for (std::size_t row = reached_[column].first; row <= reached_[column].last; ++row) {
+      const std::size_t last = lastOf_[column * rows_ + row];
+      if (last != 0) circles.push_back({last - 1, {area_.left + static_cast<int>(column), area_.top + static_cast<int>(row)}});
     }
     std::sort(circles.begin() + static_cast<long>(sorted), circles.end(), byIndex);
   }
