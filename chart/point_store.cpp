@@ -13,6 +13,22 @@ namespace {
 // a small part of their points.
 constexpr std::uint32_t kGrowth = 32;
 
+// The number of points among count that have x less than or equal to x, in
+// points sorted by x. A block seldom stays in the cache between insertions,
+// so each halving asks for the memory of both halvings that may follow it,
+// and waits only every other time.
+std::uint32_t PointsUpTo(const Point* points, std::uint32_t count, double x) {
+  const Point* base = points;
+  while (count > 1) {
+    const std::uint32_t half = count / 2;
+    __builtin_prefetch(&base[half / 2]);
+    __builtin_prefetch(&base[half + half / 2]);
+    base = base[half].x <= x ? base + half : base;
+    count -= half;
+  }
+  return static_cast<std::uint32_t>(base - points) + (count == 1 && base->x <= x ? 1 : 0);
+}
+
 }  // namespace
 
 std::pair<std::size_t, std::uint32_t> PointStore::FindPlace(double x) const {
@@ -20,14 +36,11 @@ std::pair<std::size_t, std::uint32_t> PointStore::FindPlace(double x) const {
   // after its points with x less than or equal. Past every block: the end.
   const std::size_t block = static_cast<std::size_t>(std::upper_bound(lastX_.begin(), lastX_.end(), x) - lastX_.begin());
   if (block == blocks_.size()) return {block - 1, blocks_.back()->size};
-  const Point* first = blocks_[block]->points.get();
-  const Point* place = std::upper_bound(first, first + blocks_[block]->size, x,
-                                        [](double value, const Point& p) { return value < p.x; });
-  return {block, static_cast<std::uint32_t>(place - first)};
+  return {block, PointsUpTo(blocks_[block]->points.get(), blocks_[block]->size, x)};
 }
 
 void PointStore::Reallocate(Block& block, std::uint32_t capacity) {
-  auto points = std::make_unique<Point[]>(capacity);
+  auto points = std::make_unique_for_overwrite<Point[]>(capacity);
   if (block.size > 0) std::memcpy(points.get(), block.points.get(), block.size * sizeof(Point));
   block.points = std::move(points);
   block.capacity = capacity;
@@ -44,7 +57,7 @@ void PointStore::SplitBlock(std::size_t index) {
   Block& tail = *made;
   tail.size = full.size - half;
   tail.capacity = tail.size + kGrowth;
-  tail.points = std::make_unique<Point[]>(tail.capacity);
+  tail.points = std::make_unique_for_overwrite<Point[]>(tail.capacity);
   std::memcpy(tail.points.get(), full.points.get() + half, tail.size * sizeof(Point));
   tail.colours = full.colours.SplitAt(half);
   tail.labels = full.labels.SplitAt(half);
@@ -55,7 +68,12 @@ void PointStore::SplitBlock(std::size_t index) {
   lastX_[index] = full.points[full.size - 1].x;
   lastX_.insert(lastX_.begin() + static_cast<long>(index) + 1, tail.points[tail.size - 1].x);
   blocks_.insert(blocks_.begin() + static_cast<long>(index) + 1, std::move(made));
-  RebuildSizeTree();
+  // The tree unrolled into the blocks' sizes, the two halves put in, and the
+  // tree rolled up again, all within its own array.
+  UnrollSizeTree();
+  sizeTree_[index] = full.size;
+  sizeTree_.insert(sizeTree_.begin() + static_cast<long>(index) + 1, tail.size);
+  RollUpSizeTree();
 }
 
 void PointStore::FindExtent(Block& block) {
@@ -71,12 +89,18 @@ void PointStore::WidenExtent(Block& block, double y) {
   block.maxY = std::max(block.maxY, y);
 }
 
-void PointStore::RebuildSizeTree() {
-  sizeTree_.resize(blocks_.size());
-  for (std::size_t i = 0; i < blocks_.size(); ++i) sizeTree_[i] = blocks_[i]->size;
+void PointStore::RollUpSizeTree() {
   for (std::size_t i = 1; i <= sizeTree_.size(); ++i) {
     const std::size_t parent = i + (i & -i);
     if (parent <= sizeTree_.size()) sizeTree_[parent - 1] += sizeTree_[i - 1];
+  }
+}
+
+void PointStore::UnrollSizeTree() {
+  // The rolling up backwards: a node is whole when it leaves its parent.
+  for (std::size_t i = sizeTree_.size(); i >= 1; --i) {
+    const std::size_t parent = i + (i & -i);
+    if (parent <= sizeTree_.size()) sizeTree_[parent - 1] -= sizeTree_[i - 1];
   }
 }
 

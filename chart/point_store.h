@@ -4,10 +4,10 @@
 // an insertion in the middle moves a few kilobytes however many points there
 // are; colours and labels are runs, so a point costs little more than its two
 // doubles. A tree of the blocks' sizes turns a block into the index of its
-// first point and back in O(log N) (it is built again when a full block
-// splits, at most once in half a block's insertions), and each block knows
-// its smallest and largest y, so a drawing can take a block in one column
-// whole.
+// first point and back in O(log N) (it is unrolled and rolled up again in
+// its own array when a full block splits, at most once in half a block's
+// insertions), and each block knows its smallest and largest y, so a
+// drawing can take a block in one column whole.
 
 #include <algorithm>
 #include <cstdint>
@@ -109,7 +109,9 @@ class PointStore {
   static void WidenExtent(Block& block, double y);
   // The number of points in the blocks before block.
   std::size_t PointsBefore(std::size_t block) const;
-  void RebuildSizeTree();
+  // A tree of the blocks' sizes from the sizes in its place, and back.
+  void RollUpSizeTree();
+  void UnrollSizeTree();
   void AppendBlock();
 
   std::vector<std::unique_ptr<Block>> blocks_;
