@@ -14,19 +14,10 @@ namespace {
 constexpr std::uint32_t kGrowth = 32;
 
 // The number of points among count that have x less than or equal to x, in
-// points sorted by x. A block seldom stays in the cache between insertions,
-// so each halving asks for the memory of both halvings that may follow it,
-// and waits only every other time.
+// points sorted by x.
 std::uint32_t PointsUpTo(const Point* points, std::uint32_t count, double x) {
-  const Point* base = points;
-  while (count > 1) {
-    const std::uint32_t half = count / 2;
-    __builtin_prefetch(&base[half / 2]);
-    __builtin_prefetch(&base[half + half / 2]);
-    base = base[half].x <= x ? base + half : base;
-    count -= half;
-  }
-  return static_cast<std::uint32_t>(base - points) + (count == 1 && base->x <= x ? 1 : 0);
+  return static_cast<std::uint32_t>(
+      std::upper_bound(points, points + count, x, [](double value, const Point& p) { return value < p.x; }) - points);
 }
 
 }  // namespace
@@ -36,7 +27,13 @@ std::pair<std::size_t, std::uint32_t> PointStore::FindPlace(double x) const {
   // after its points with x less than or equal. Past every block: the end.
   const std::size_t block = static_cast<std::size_t>(std::upper_bound(lastX_.begin(), lastX_.end(), x) - lastX_.begin());
   if (block == blocks_.size()) return {block - 1, blocks_.back()->size};
-  return {block, PointsUpTo(blocks_[block]->points.get(), blocks_[block]->size, x)};
+  // Then the pivots up to x, and the stretch of points after the last.
+  const Block& found = *blocks_[block];
+  std::uint32_t pivots = 0;
+  for (std::uint32_t k = 0; k * kPivotStride < found.size; ++k) pivots += found.pivots[k] <= x ? 1 : 0;
+  if (pivots == 0) return {block, 0};
+  const std::uint32_t from = (pivots - 1) * kPivotStride;
+  return {block, from + PointsUpTo(found.points.get() + from, std::min(kPivotStride, found.size - from), x)};
 }
 
 void PointStore::Reallocate(Block& block, std::uint32_t capacity) {
@@ -65,6 +62,8 @@ void PointStore::SplitBlock(std::size_t index) {
   Reallocate(full, half + kGrowth);
   FindExtent(full);
   FindExtent(tail);
+  TakePivots(full, 0);
+  TakePivots(tail, 0);
   lastX_[index] = full.points[full.size - 1].x;
   lastX_.insert(lastX_.begin() + static_cast<long>(index) + 1, tail.points[tail.size - 1].x);
   blocks_.insert(blocks_.begin() + static_cast<long>(index) + 1, std::move(made));
@@ -74,6 +73,11 @@ void PointStore::SplitBlock(std::size_t index) {
   sizeTree_[index] = full.size;
   sizeTree_.insert(sizeTree_.begin() + static_cast<long>(index) + 1, tail.size);
   RollUpSizeTree();
+}
+
+void PointStore::TakePivots(Block& block, std::uint32_t offset) {
+  for (std::uint32_t k = (offset + kPivotStride - 1) / kPivotStride; k * kPivotStride < block.size; ++k)
+    block.pivots[k] = block.points[k * kPivotStride].x;
 }
 
 void PointStore::FindExtent(Block& block) {
@@ -148,6 +152,7 @@ std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::
   }
   target.labels.Insert(offset, labelIndex, target.size);
   ++target.size;
+  TakePivots(target, offset);
   ++size_;
   if (offset + 1 == target.size) lastX_[block] = x;
   WidenExtent(target, y);

@@ -10,6 +10,7 @@
 // drawing can take a block in one column whole.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -89,10 +90,15 @@ class PointStore {
   }
 
  private:
+  // Every kPivotStride-th x of a block is kept in its description, so that
+  // the search for a new point's place reads one stretch of its points.
+  static constexpr std::uint32_t kPivotStride = 128;
+
   struct Block {
     std::unique_ptr<Point[]> points;
     std::uint32_t size = 0;
     std::uint32_t capacity = 0;
+    std::array<double, kBlockSize / kPivotStride> pivots;  // pivots[k]: the x of point k * kPivotStride
     RunList<TColor> colours;
     RunList<std::uint32_t> labels;  // 0: no label, else 1 + index into labels_
     double minY = std::numeric_limits<double>::infinity();
@@ -106,6 +112,8 @@ class PointStore {
   std::pair<std::size_t, std::uint32_t> Locate(std::size_t index) const;
   void SplitBlock(std::size_t block);
   static void FindExtent(Block& block);
+  // Takes the pivots again from the point at offset on.
+  static void TakePivots(Block& block, std::uint32_t offset);
   static void WidenExtent(Block& block, double y);
   // The number of points in the blocks before block.
   std::size_t PointsBefore(std::size_t block) const;
