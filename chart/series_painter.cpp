@@ -51,12 +51,12 @@ CircleStamp::CircleStamp(const TPointSeries& series, TColor colour, const ChartS
   painter.end();
   for (int row = 0; row < image_.height(); ++row) {
     const auto* pixels = reinterpret_cast<const QRgb*>(image_.constScanLine(row));
-    for (int column = 0; column < image_.width();) {
-      const int first = column;
-      while (column < image_.width() && qAlpha(pixels[column]) != 0) ++column;
-      if (column > first) runs_.push_back({row, first, column - first});
-      for (; column < image_.width() && qAlpha(pixels[column]) == 0; ++column) {
-      }
+    for (int column = 0; column < image_.width(); ++column) {
+      if (qAlpha(pixels[column]) == 0) continue;
+      if (!runs_.empty() && runs_.back().row == row && runs_.back().first + runs_.back().count == column)
+        ++runs_.back().count;
+      else
+        runs_.push_back({row, column, 1});
     }
   }
 }
