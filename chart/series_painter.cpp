@@ -74,6 +74,34 @@ void CircleStamp::CopyInto(QImage& image, QPoint corner) const {
   }
 }
 
+// The end of the stretch of a run's points, sorted by x, that lie in the
+// pixel column of point first: found by steps that double, as a stretch is
+// often short, and then halve.
+std::uint32_t ColumnEnd(const PointRun& run, std::uint32_t first, const AxisScale& x) {
+  const int column = x.ToPixel(run.points[first].x);
+  const auto past = [&](std::uint32_t i) { return i >= run.count || x.ToPixel(run.points[i].x) > column; };
+  std::uint32_t inside = first, step = 1;
+  while (!past(inside + step)) inside += step, step *= 2;
+  std::uint32_t outside = std::min(inside + step, run.count);
+  while (outside - inside > 1) {
+    const std::uint32_t middle = inside + (outside - inside) / 2;
+    (past(middle) ? outside : inside) = middle;
+  }
+  return outside;
+}
+
+// The smallest and largest y of count points, a NaN among them when one is.
+std::pair<double, double> ExtentInY(const Point* points, std::uint32_t count) {
+  double low = points[0].y, high = low;
+  bool nan = false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    low = std::min(low, points[i].y);
+    high = std::max(high, points[i].y);
+    nan = nan || std::isnan(points[i].y);
+  }
+  return nan ? std::pair{std::nan(""), std::nan("")} : std::pair{low, high};
+}
+
 // The strokes of a one-coloured line: consecutive points in one pixel column
 // join into the one vertical stroke they draw, from the column's lowest to
 // its highest point; any other pair is a segment.
@@ -196,7 +224,22 @@ void PaintLineSeries(QPainter& painter, const TLineSeries& series, const ChartLa
         joiner.AddColumn(start, layout.y.ToPixel(run.maxY), layout.y.ToPixel(run.minY), end);
         return;
       }
-      for (std::uint32_t i = 0; i < run.count; ++i) joiner.Add(pixelOf(run.points[i]));
+      if (!points.InOrder()) {
+        for (std::uint32_t i = 0; i < run.count; ++i) joiner.Add(pixelOf(run.points[i]));
+        return;
+      }
+      // Stretch by stretch of points in one column, each drawn from its
+      // extent unless a NaN y leaves it none.
+      for (std::uint32_t i = 0; i < run.count;) {
+        const std::uint32_t end = ColumnEnd(run, i, layout.x);
+        const auto [low, high] = ExtentInY(run.points + i, end - i);
+        if (std::isnan(low) || std::isnan(high)) {
+          for (; i < end; ++i) joiner.Add(pixelOf(run.points[i]));
+          continue;
+        }
+        joiner.AddColumn(pixelOf(run.points[i]), layout.y.ToPixel(high), layout.y.ToPixel(low), pixelOf(run.points[end - 1]));
+        i = end;
+      }
     });
   } else {
     bool started = false;
