@@ -5,9 +5,9 @@
 // of indexes, since the points are sorted by x):
 // - of circles at the same pixel only the last is drawn, each stamped from
 //   one image drawn at the device's resolution;
-// - a line's run of points in one pixel column becomes the one vertical
-//   stroke it draws, and a block of points all in one column is taken whole
-//   from its smallest and largest y.
+// - a line's stretch of points in one pixel column becomes the one vertical
+//   stroke it draws, from the stretch's smallest and largest y, and a block
+//   of points all in one column is taken whole from its extent.
 
 #include <QPainter>
 
