@@ -52,6 +52,32 @@ void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartStyle&
   }
 }
 
+}  // namespace
+
+GridLine::GridLine(QSize size, const QPainter& painter) : size_(size) {
+  const qreal ratio = painter.device()->devicePixelRatio();
+  if (ratio != std::floor(ratio) || size.isEmpty()) return;
+  // A pen scaled up spreads half a pixel each way: a pixel's margin holds it.
+  stamp_ = QImage((size + QSize(2, 2)) * ratio, QImage::Format_ARGB32_Premultiplied);
+  stamp_.setDevicePixelRatio(ratio);
+  stamp_.fill(Qt::transparent);
+  QPainter line(&stamp_);
+  DrawLine(line, QPoint(1, 1));
+}
+
+void GridLine::Draw(QPainter& painter, QPoint start) const {
+  if (stamp_.isNull()) return DrawLine(painter, start);
+  painter.drawImage(start - QPoint(1, 1), stamp_);
+}
+
+void GridLine::DrawLine(QPainter& painter, QPoint start) const {
+  if (size_.isEmpty()) return;
+  painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+  painter.drawLine(start, start + QPoint(size_.width() - 1, size_.height() - 1));
+}
+
+namespace {
+
 // Grid lines go only at labels strictly inside the axis' range: none on an
 // axis from a value to the same value, whose one label stands in the middle.
 bool HasGridLine(const AxisTick& tick, const AxisScale& scale) {
@@ -60,23 +86,20 @@ bool HasGridLine(const AxisTick& tick, const AxisScale& scale) {
 
 void PaintAxes(QPainter& painter, const ChartLayout& layout, const QFontMetrics& metrics, const QColor& text) {
   const PixelRect& plot = layout.plot;
-  QPen grid(QColor(128, 128, 128), 1, Qt::DotLine);
+  // The grid first (the x lines before the y lines, which cross them): it
+  // lies inside the plot area, apart from the ticks and labels.
+  const GridLine vertical(QSize(1, plot.Height() - 2), painter), horizontal(QSize(plot.Width() - 2, 1), painter);
+  for (const AxisTick& tick : layout.xTicks)
+    if (HasGridLine(tick, layout.x)) vertical.Draw(painter, QPoint(tick.pixel, plot.top + 1));
+  for (const AxisTick& tick : layout.yTicks)
+    if (HasGridLine(tick, layout.y)) horizontal.Draw(painter, QPoint(plot.left + 1, tick.pixel));
+  painter.setPen(text);
   for (const AxisTick& tick : layout.xTicks) {
-    if (HasGridLine(tick, layout.x)) {
-      painter.setPen(grid);
-      painter.drawLine(tick.pixel, plot.top + 1, tick.pixel, plot.bottom - 1);
-    }
-    painter.setPen(text);
     painter.drawLine(tick.pixel, plot.bottom, tick.pixel, plot.bottom + kTickLength);
     const QString label = QString::fromStdString(tick.label);
     painter.drawText(tick.pixel - metrics.horizontalAdvance(label) / 2, plot.bottom + kTickLength + 2 + metrics.ascent(), label);
   }
   for (const AxisTick& tick : layout.yTicks) {
-    if (HasGridLine(tick, layout.y)) {
-      painter.setPen(grid);
-      painter.drawLine(plot.left + 1, tick.pixel, plot.right - 1, tick.pixel);
-    }
-    painter.setPen(text);
     painter.drawLine(plot.left - kTickLength, tick.pixel, plot.left, tick.pixel);
     const QString label = QString::fromStdString(tick.label);
     painter.drawText(plot.left - kTickLength - 2 - metrics.horizontalAdvance(label),

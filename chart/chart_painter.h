@@ -38,6 +38,24 @@ TextMeasure MeasureWith(const QFont& font);
 
 // Everything but the series.
 void PaintChartFrame(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const ChartStyle& style);
+// A dotted grid line of a size, one pixel wide or high, drawn once at the
+// device's resolution and stamped where each line of an axis starts: a dash
+// pattern starts where its line does, so every line of the axis has the
+// same pixels, each of them opaque or left as it was. On a device of a
+// fractional pixel ratio, where a stamp would fall between device pixels,
+// each line is drawn.
+class GridLine {
+ public:
+  GridLine(QSize size, const QPainter& painter);
+  void Draw(QPainter& painter, QPoint start) const;
+  // The line drawn with its pen, as a stamp holds it.
+  void DrawLine(QPainter& painter, QPoint start) const;
+
+ private:
+  QSize size_;
+  QImage stamp_;
+};
+
 // The area the series are drawn in: inside the plot area's frame.
 QRect SeriesClip(const ChartLayout& layout);
 

@@ -165,6 +165,27 @@ TEST(Painter, CirclesAtRatioTwoAreDrawnAtFullResolution) {
 }
 
 // The kept frame is drawn again whenever what it shows changes.
+TEST(Painter, GridLineStampsAreTheLinesTheirPenDraws) {
+  for (const int ratio : {1, 2}) {
+    for (const QSize size : {QSize(1, 1), QSize(1, 2), QSize(1, 37), QSize(1, 400), QSize(2, 1), QSize(53, 1), QSize(350, 1)}) {
+      QImage stamped(420 * ratio, 420 * ratio, QImage::Format_RGB32);
+      stamped.setDevicePixelRatio(ratio);
+      stamped.fill(Qt::white);
+      QImage drawn = stamped;
+      QPainter onStamped(&stamped), onDrawn(&drawn);
+      const GridLine line(size, onStamped);
+      for (int k = 0; k < 6; ++k) {
+        const QPoint start(1 + 11 * k, 2 + 7 * k);
+        line.Draw(onStamped, start);
+        line.DrawLine(onDrawn, start);
+      }
+      onStamped.end();
+      onDrawn.end();
+      EXPECT_EQ(DifferingPixels(stamped, drawn), 0) << size.width() << " x " << size.height() << " at ratio " << ratio;
+    }
+  }
+}
+
 TEST(Painter, KeptFrameFollowsEveryChange) {
   ChartModel model;
   FramePicture frame;
