@@ -31,7 +31,9 @@ std::pair<std::size_t, std::uint32_t> PointStore::FindPlace(double x) const {
   const Block& found = *blocks_[block];
   std::uint32_t pivots = 0;
   for (std::uint32_t k = 0; k * kPivotStride < found.size; ++k) pivots += found.pivots[k] <= x ? 1 : 0;
-  if (pivots == 0) return {block, 0};
+  // Before every point of the block is the end of the one before, where
+  // the point moves no other.
+  if (pivots == 0) return block > 0 ? std::pair{block - 1, blocks_[block - 1]->size} : std::pair{block, 0u};
   const std::uint32_t from = (pivots - 1) * kPivotStride;
   return {block, from + PointsUpTo(found.points.get() + from, std::min(kPivotStride, found.size - from), x)};
 }
@@ -47,25 +49,28 @@ void PointStore::MakeRoom(Block& block) {
   if (block.size == block.capacity) Reallocate(block, std::min(block.capacity + kGrowth, kBlockSize));
 }
 
-void PointStore::SplitBlock(std::size_t index) {
+void PointStore::SplitBlock(std::size_t index, std::uint32_t at) {
   Block& full = *blocks_[index];
-  const std::uint32_t half = full.size / 2;
   auto made = std::make_unique<Block>();
   Block& tail = *made;
-  tail.size = full.size - half;
+  tail.size = full.size - at;
   tail.capacity = tail.size + kGrowth;
   tail.points = std::make_unique_for_overwrite<Point[]>(tail.capacity);
-  std::memcpy(tail.points.get(), full.points.get() + half, tail.size * sizeof(Point));
-  tail.colours = full.colours.SplitAt(half);
-  tail.labels = full.labels.SplitAt(half);
-  full.size = half;
-  Reallocate(full, half + kGrowth);
+  std::memcpy(tail.points.get(), full.points.get() + at, tail.size * sizeof(Point));
+  if (at < full.size) {
+    tail.colours = full.colours.SplitAt(at);
+    tail.labels = full.labels.SplitAt(at);
+    full.size = at;
+    Reallocate(full, at + kGrowth);
+  }
   FindExtent(full);
   FindExtent(tail);
   TakePivots(full, 0);
   TakePivots(tail, 0);
   lastX_[index] = full.points[full.size - 1].x;
-  lastX_.insert(lastX_.begin() + static_cast<long>(index) + 1, tail.points[tail.size - 1].x);
+  // An empty tail takes its last x from the point put into it next.
+  const double tailLastX = tail.size > 0 ? tail.points[tail.size - 1].x : -std::numeric_limits<double>::infinity();
+  lastX_.insert(lastX_.begin() + static_cast<long>(index) + 1, tailLastX);
   blocks_.insert(blocks_.begin() + static_cast<long>(index) + 1, std::move(made));
   // The tree unrolled into the blocks' sizes, the two halves put in, and the
   // tree rolled up again, all within its own array.
@@ -133,9 +138,14 @@ std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::
       ++block;
       offset = 0;
     } else {
-      SplitBlock(block);
-      const std::uint32_t half = blocks_[block]->size;
-      if (offset > half) ++block, offset -= half;
+      // A point at the end of a run of equal x, or of the block, splits it
+      // there: the run's next points then go on the end of the first part
+      // without moving any. Other points split it in the middle.
+      const Point* points = blocks_[block]->points.get();
+      const bool endsRun = offset == kBlockSize || (offset > 0 && points[offset - 1].x == x);
+      const std::uint32_t at = endsRun ? offset : kBlockSize / 2;
+      SplitBlock(block, at);
+      if (offset > at || (offset == at && at == kBlockSize)) ++block, offset -= at;
     }
   }
 

@@ -110,7 +110,9 @@ class PointStore {
   static void Reallocate(Block& block, std::uint32_t capacity);
   void MakeRoom(Block& block);
   std::pair<std::size_t, std::uint32_t> Locate(std::size_t index) const;
-  void SplitBlock(std::size_t block);
+  // Moves the points of block from at on (0 < at <= its size) into a new
+  // block after it.
+  void SplitBlock(std::size_t block, std::uint32_t at);
   static void FindExtent(Block& block);
   // Takes the pivots again from the point at offset on.
   static void TakePivots(Block& block, std::uint32_t offset);
