@@ -35,18 +35,27 @@ std::pair<std::size_t, std::uint32_t> PointStore::FindPlace(double x) const {
   // the point moves no other.
   if (pivots == 0) return block > 0 ? std::pair{block - 1, blocks_[block - 1]->size} : std::pair{block, 0u};
   const std::uint32_t from = (pivots - 1) * kPivotStride;
-  return {block, from + PointsUpTo(found.points.get() + from, std::min(kPivotStride, found.size - from), x)};
+  return {block, from + PointsUpTo(found.points + from, std::min(kPivotStride, found.size - from), x)};
 }
 
-void PointStore::Reallocate(Block& block, std::uint32_t capacity) {
-  auto points = std::make_unique_for_overwrite<Point[]>(capacity);
-  if (block.size > 0) std::memcpy(points.get(), block.points.get(), block.size * sizeof(Point));
-  block.points = std::move(points);
+void PointStore::Reallocate(Block& block, std::uint32_t capacity, std::uint32_t front) {
+  auto storage = std::make_unique_for_overwrite<Point[]>(capacity);
+  if (block.size > 0) std::memcpy(storage.get() + front, block.points, block.size * sizeof(Point));
+  block.storage = std::move(storage);
+  block.points = block.storage.get() + front;
   block.capacity = capacity;
+  block.front = front;
 }
 
-void PointStore::MakeRoom(Block& block) {
-  if (block.size == block.capacity) Reallocate(block, std::min(block.capacity + kGrowth, kBlockSize));
+bool PointStore::MakeRoom(Block& block, std::uint32_t offset) {
+  if (block.front > 0 && offset < block.size - offset) return true;
+  if (block.front + block.size == block.capacity) {
+    // Appends keep all the room after the points; other insertions share it
+    // out before and after them.
+    const std::uint32_t capacity = std::min(block.capacity + kGrowth, kBlockSize);
+    Reallocate(block, capacity, offset == block.size ? 0 : (capacity - block.size) / 2);
+  }
+  return false;
 }
 
 void PointStore::SplitBlock(std::size_t index, std::uint32_t at) {
@@ -55,13 +64,14 @@ void PointStore::SplitBlock(std::size_t index, std::uint32_t at) {
   Block& tail = *made;
   tail.size = full.size - at;
   tail.capacity = tail.size + kGrowth;
-  tail.points = std::make_unique_for_overwrite<Point[]>(tail.capacity);
-  std::memcpy(tail.points.get(), full.points.get() + at, tail.size * sizeof(Point));
+  tail.storage = std::make_unique_for_overwrite<Point[]>(tail.capacity);
+  tail.points = tail.storage.get();
+  std::memcpy(tail.points, full.points + at, tail.size * sizeof(Point));
   if (at < full.size) {
     tail.colours = full.colours.SplitAt(at);
     tail.labels = full.labels.SplitAt(at);
     full.size = at;
-    Reallocate(full, at + kGrowth);
+    Reallocate(full, at + kGrowth, 0);
   }
   FindExtent(full);
   FindExtent(tail);
@@ -141,7 +151,7 @@ std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::
       // A point at the end of a run of equal x, or of the block, splits it
       // there: the run's next points then go on the end of the first part
       // without moving any. Other points split it in the middle.
-      const Point* points = blocks_[block]->points.get();
+      const Point* points = blocks_[block]->points;
       const bool endsRun = offset == kBlockSize || (offset > 0 && points[offset - 1].x == x);
       const std::uint32_t at = endsRun ? offset : kBlockSize / 2;
       SplitBlock(block, at);
@@ -150,9 +160,13 @@ std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::
   }
 
   Block& target = *blocks_[block];
-  MakeRoom(target);
-  std::memmove(target.points.get() + offset + 1, target.points.get() + offset,
-               (target.size - offset) * sizeof(Point));
+  if (MakeRoom(target, offset)) {
+    std::memmove(target.points - 1, target.points, offset * sizeof(Point));
+    --target.points;
+    --target.front;
+  } else {
+    std::memmove(target.points + offset + 1, target.points + offset, (target.size - offset) * sizeof(Point));
+  }
   target.points[offset] = {x, y};
   target.colours.Insert(offset, colour, target.size);
   std::uint32_t labelIndex = 0;

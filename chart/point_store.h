@@ -95,9 +95,13 @@ class PointStore {
   static constexpr std::uint32_t kPivotStride = 128;
 
   struct Block {
-    std::unique_ptr<Point[]> points;
+    // The points lie in storage from front on, with room before and after
+    // them: an insertion moves the points on its shorter side.
+    std::unique_ptr<Point[]> storage;
+    Point* points = nullptr;
     std::uint32_t size = 0;
     std::uint32_t capacity = 0;
+    std::uint32_t front = 0;
     std::array<double, kBlockSize / kPivotStride> pivots;  // pivots[k]: the x of point k * kPivotStride
     RunList<TColor> colours;
     RunList<std::uint32_t> labels;  // 0: no label, else 1 + index into labels_
@@ -107,8 +111,11 @@ class PointStore {
 
   // The block and offset where x goes.
   std::pair<std::size_t, std::uint32_t> FindPlace(double x) const;
-  static void Reallocate(Block& block, std::uint32_t capacity);
-  void MakeRoom(Block& block);
+  // Moves the points into new storage of capacity, from front on.
+  static void Reallocate(Block& block, std::uint32_t capacity, std::uint32_t front);
+  // Makes room for a point at offset; true when the points before it are to
+  // move one place to the front, false when the ones after it move on.
+  static bool MakeRoom(Block& block, std::uint32_t offset);
   std::pair<std::size_t, std::uint32_t> Locate(std::size_t index) const;
   // Moves the points of block from at on (0 < at <= its size) into a new
   // block after it.
@@ -172,8 +179,8 @@ void PointStore::ForEachRun(std::size_t first, std::size_t last, Visit visit) co
     if (b + 2 * kFetchAhead < blocks_.size()) __builtin_prefetch(blocks_[b + 2 * kFetchAhead].get());
     if (b + kFetchAhead < blocks_.size() && blocks_[b + kFetchAhead]->size > 0) {
       const Block& ahead = *blocks_[b + kFetchAhead];
-      __builtin_prefetch(ahead.points.get());
-      __builtin_prefetch(ahead.points.get() + ahead.size - 1);
+      __builtin_prefetch(ahead.points);
+      __builtin_prefetch(ahead.points + ahead.size - 1);
       __builtin_prefetch(ahead.colours.runs().data());
     }
     const Block& block = *blocks_[b];
@@ -183,7 +190,7 @@ void PointStore::ForEachRun(std::size_t first, std::size_t last, Visit visit) co
     std::size_t r = offset == 0 ? 0 : block.colours.RunIndex(offset);
     for (std::uint32_t from = offset; from < end; ++r) {
       const std::uint32_t to = std::min(end, r + 1 < runs.size() ? runs[r + 1].start : block.size);
-      visit(PointRun{block.points.get() + from, to - from, runs[r].value, whole, block.minY, block.maxY});
+      visit(PointRun{block.points + from, to - from, runs[r].value, whole, block.minY, block.maxY});
       from = to;
     }
     left -= end - offset;
