@@ -54,20 +54,25 @@ void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartStyle&
 
 }  // namespace
 
+QImage TransparentImage(QSize size, int devicePixelRatio) {
+  QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(devicePixelRatio);
+  image.fill(Qt::transparent);
+  return image;
+}
+
 GridLine::GridLine(QSize size, const QPainter& painter) : size_(size) {
   const qreal ratio = painter.device()->devicePixelRatio();
   if (ratio != std::floor(ratio) || size.isEmpty()) return;
-  // A pen scaled up spreads half a pixel each way: a pixel's margin holds it.
-  stamp_ = QImage((size + QSize(2, 2)) * ratio, QImage::Format_ARGB32_Premultiplied);
-  stamp_.setDevicePixelRatio(ratio);
-  stamp_.fill(Qt::transparent);
+  // A margin holds the pen's reach.
+  stamp_ = TransparentImage(size + 2 * QSize(kPenReach, kPenReach), static_cast<int>(ratio));
   QPainter line(&stamp_);
-  DrawLine(line, QPoint(1, 1));
+  DrawLine(line, QPoint(kPenReach, kPenReach));
 }
 
 void GridLine::Draw(QPainter& painter, QPoint start) const {
   if (stamp_.isNull()) return DrawLine(painter, start);
-  painter.drawImage(start - QPoint(1, 1), stamp_);
+  painter.drawImage(start - QPoint(kPenReach, kPenReach), stamp_);
 }
 
 void GridLine::DrawLine(QPainter& painter, QPoint start) const {

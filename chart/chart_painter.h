@@ -38,6 +38,14 @@ TextMeasure MeasureWith(const QFont& font);
 
 // Everything but the series.
 void PaintChartFrame(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const ChartStyle& style);
+// How far a pen of one pixel reaches past what it draws, in logical
+// pixels: scaled up by the device pixel ratio, it spreads half a pixel out.
+inline constexpr int kPenReach = 1;
+
+// A fully transparent image of size logical pixels at an integer device
+// pixel ratio, for a stamp or a layer of stamps.
+QImage TransparentImage(QSize size, int devicePixelRatio);
+
 // A dotted grid line of a size, one pixel wide or high, drawn once at the
 // device's resolution and stamped where each line of an axis starts: a dash
 // pattern starts where its line does, so every line of the axis has the

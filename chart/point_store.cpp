@@ -62,11 +62,9 @@ void PointStore::SplitBlock(std::size_t index, std::uint32_t at) {
   Block& full = *blocks_[index];
   auto made = std::make_unique<Block>();
   Block& tail = *made;
+  tail.points = full.points + at;
   tail.size = full.size - at;
-  tail.capacity = tail.size + kGrowth;
-  tail.storage = std::make_unique_for_overwrite<Point[]>(tail.capacity);
-  tail.points = tail.storage.get();
-  std::memcpy(tail.points, full.points + at, tail.size * sizeof(Point));
+  Reallocate(tail, tail.size + kGrowth, 0);
   if (at < full.size) {
     tail.colours = full.colours.SplitAt(at);
     tail.labels = full.labels.SplitAt(at);
@@ -142,21 +140,16 @@ std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::
   auto [block, offset] = size_ == 0 ? std::pair<std::size_t, std::uint32_t>{0, 0} : FindPlace(x);
 
   if (blocks_[block]->size == kBlockSize) {
-    if (block + 1 == blocks_.size() && offset == kBlockSize) {
-      // Appending: start a new block and leave the full one full.
-      AppendBlock();
-      ++block;
-      offset = 0;
-    } else {
-      // A point at the end of a run of equal x, or of the block, splits it
-      // there: the run's next points then go on the end of the first part
-      // without moving any. Other points split it in the middle.
-      const Point* points = blocks_[block]->points;
-      const bool endsRun = offset == kBlockSize || (offset > 0 && points[offset - 1].x == x);
-      const std::uint32_t at = endsRun ? offset : kBlockSize / 2;
-      SplitBlock(block, at);
-      if (offset > at || (offset == at && at == kBlockSize)) ++block, offset -= at;
-    }
+    // A point at the end of a run of equal x, or of the block, splits it
+    // there: the run's next points then go on the end of the first part
+    // without moving any. Other points split it in the middle. Split at its
+    // end, the last block leaves the tree to grow in O(log N).
+    const Point* points = blocks_[block]->points;
+    const bool endsRun = offset == kBlockSize || (offset > 0 && points[offset - 1].x == x);
+    const std::uint32_t at = endsRun ? offset : kBlockSize / 2;
+    if (at == kBlockSize && block + 1 == blocks_.size()) AppendBlock();
+    else SplitBlock(block, at);
+    if (offset > at || (offset == at && at == kBlockSize)) ++block, offset -= at;
   }
 
   Block& target = *blocks_[block];

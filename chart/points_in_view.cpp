@@ -66,11 +66,7 @@ void Grid::Reach(std::size_t column, const AxisScale& y, const PointRun& run) {
   const std::size_t low = std::min(rowOf(run.minY), rowOf(run.maxY)), high = std::max(rowOf(run.minY), rowOf(run.maxY));
   Rows& rows = reached_[column];
   std::size_t* const cells = &lastOf_[column * rows_];
-  if (rows.first > rows.last) {
-    std::fill(cells + low, cells + high + 1, 0);
-    rows = {low, high};
-    return;
-  }
+  if (rows.first > rows.last) rows = {high + 1, high};  // none yet: just past the rows reached now
   if (low < rows.first) std::fill(cells + low, cells + rows.first, 0), rows.first = low;
   if (high > rows.last) std::fill(cells + rows.last + 1, cells + high + 1, 0), rows.last = high;
 }

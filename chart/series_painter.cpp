@@ -14,10 +14,6 @@ namespace pairstat::chart {
 
 namespace {
 
-// How far past the circle's box its outline reaches, in logical pixels: a
-// pen of one pixel scaled up spreads half a pixel out.
-constexpr int kPenReach = 1;
-
 // One circle of the series drawn once at the device's resolution, with its
 // centre at (h + kPenReach, v + kPenReach), to be stamped wherever it stands.
 // Drawn aliased in opaque colours, its pixels are opaque or fully
@@ -40,10 +36,7 @@ class CircleStamp {
 
 CircleStamp::CircleStamp(const TPointSeries& series, TColor colour, const ChartStyle& style, int devicePixelRatio) {
   const int h = series.HorizSize, v = series.VertSize;
-  image_ = QImage((2 * (h + kPenReach) + 1) * devicePixelRatio, (2 * (v + kPenReach) + 1) * devicePixelRatio,
-                  QImage::Format_ARGB32_Premultiplied);
-  image_.setDevicePixelRatio(devicePixelRatio);
-  image_.fill(Qt::transparent);
+  image_ = TransparentImage(QSize(2 * (h + kPenReach) + 1, 2 * (v + kPenReach) + 1), devicePixelRatio);
   QPainter painter(&image_);
   painter.setPen(Qt::black);
   painter.setBrush(ToQColor(series.DrawnColour(colour), style));
@@ -90,8 +83,8 @@ std::uint32_t ColumnEnd(const PointRun& run, std::uint32_t first, const AxisScal
   return outside;
 }
 
-// The smallest and largest y of count points, a NaN among them when one is.
-std::pair<double, double> ExtentInY(const Point* points, std::uint32_t count) {
+// The smallest and largest y of count points; none when a y is a NaN.
+std::optional<std::pair<double, double>> ExtentInY(const Point* points, std::uint32_t count) {
   double low = points[0].y, high = low;
   bool nan = false;
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -99,7 +92,8 @@ std::pair<double, double> ExtentInY(const Point* points, std::uint32_t count) {
     high = std::max(high, points[i].y);
     nan = nan || std::isnan(points[i].y);
   }
-  return nan ? std::pair{std::nan(""), std::nan("")} : std::pair{low, high};
+  if (nan) return std::nullopt;
+  return std::pair{low, high};
 }
 
 // The strokes of a one-coloured line: consecutive points in one pixel column
@@ -162,7 +156,6 @@ void PaintPointSeries(QPainter& painter, const TPointSeries& series, const Chart
   if (circles.empty()) return;
   const std::optional<TColor> uniform = series.points().UniformColour();
   const auto colourOf = [&](const Circle& circle) { return uniform ? *uniform : series.points().ColourAt(circle.index); };
-  const auto centreOf = [](const Circle& circle) { return QPoint(circle.centre.x, circle.centre.y); };
 
   const qreal ratio = painter.device()->devicePixelRatio();
   if (ratio == std::floor(ratio)) {
@@ -176,16 +169,15 @@ void PaintPointSeries(QPainter& painter, const TPointSeries& series, const Chart
     const QRect box = QRect(QPoint(minX, minY) - reach, QPoint(maxX, maxY) + reach) & clip;
     if (box.isEmpty()) return;
     const int scale = static_cast<int>(ratio);
-    QImage layer(box.size() * scale, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    QImage layer = TransparentImage(box.size(), scale);
     std::map<TColor, CircleStamp> stamps;
     for (const Circle& circle : circles) {
       const TColor colour = colourOf(circle);
       auto stamp = stamps.find(colour);
       if (stamp == stamps.end()) stamp = stamps.try_emplace(colour, series, colour, style, scale).first;
-      stamp->second.CopyInto(layer, (centreOf(circle) - reach - box.topLeft()) * scale);
+      const QPoint centre(circle.centre.x, circle.centre.y);
+      stamp->second.CopyInto(layer, (centre - reach - box.topLeft()) * scale);
     }
-    layer.setDevicePixelRatio(ratio);
     painter.drawImage(box.topLeft(), layer);
   } else {
     // A fractional ratio puts a stamp between device pixels: draw each one.
@@ -231,14 +223,14 @@ void PaintLineSeries(QPainter& painter, const TLineSeries& series, const ChartLa
       // Stretch by stretch of points in one column, each drawn from its
       // extent unless a NaN y leaves it none.
       for (std::uint32_t i = 0; i < run.count;) {
-        const std::uint32_t end = ColumnEnd(run, i, layout.x);
-        const auto [low, high] = ExtentInY(run.points + i, end - i);
-        if (std::isnan(low) || std::isnan(high)) {
-          for (; i < end; ++i) joiner.Add(pixelOf(run.points[i]));
-          continue;
+        const std::uint32_t stretchEnd = ColumnEnd(run, i, layout.x);
+        if (const auto extent = ExtentInY(run.points + i, stretchEnd - i)) {
+          joiner.AddColumn(pixelOf(run.points[i]), layout.y.ToPixel(extent->second), layout.y.ToPixel(extent->first),
+                           pixelOf(run.points[stretchEnd - 1]));
+          i = stretchEnd;
+        } else {
+          for (; i < stretchEnd; ++i) joiner.Add(pixelOf(run.points[i]));
         }
-        joiner.AddColumn(pixelOf(run.points[i]), layout.y.ToPixel(high), layout.y.ToPixel(low), pixelOf(run.points[end - 1]));
-        i = end;
       }
     });
   } else {
