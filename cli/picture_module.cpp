@@ -30,16 +30,18 @@ DrawChartPictureEntry LoadEntry() {
   if (const std::string program = ProgramFolder(); !program.empty())
     folders.insert(folders.begin(), {program, program + PAIRSTAT_PICTURE_MODULE_FROM_PROGRAM "/"});
   std::string reasons;
+  const auto noteFailure = [&reasons] {
+    if (!reasons.empty()) reasons += "; ";
+    reasons += dlerror();
+  };
   for (const std::string& folder : folders) {
     void* module = dlopen((folder + PAIRSTAT_PICTURE_MODULE).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) {
-      reasons += reasons.empty() ? "" : "; ";
-      reasons += dlerror();
+      noteFailure();
       continue;
     }
     if (void* entry = dlsym(module, kDrawChartPictureEntry)) return reinterpret_cast<DrawChartPictureEntry>(entry);
-    reasons += reasons.empty() ? "" : "; ";
-    reasons += dlerror();
+    noteFailure();
     dlclose(module);
   }
   throw std::runtime_error("cannot load the picture module: " + reasons);
