@@ -3,7 +3,8 @@
 # the normal build, the suite again with AddressSanitizer and
 # UndefinedBehaviorSanitizer, the Qt-free suite with the software extended
 # type, the Qt-free suite cross-built for arm64 under qemu, and each fuzz
-# target for a short while.
+# target for a short while; then builds the Debian source and binary packages
+# (without their tests, which the suite has run) and checks them.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" test
@@ -28,3 +29,7 @@ ctest --test-dir "$top/build-arm64" --output-on-failure -j "$(nproc)"
 
 echo "== fuzz targets, 20 s each"
 "$top/scripts/fuzz.sh" 20
+
+echo "== the Debian package"
+DEB_BUILD_OPTIONS="nocheck ${DEB_BUILD_OPTIONS:-}" "$top/tests/dist/package_test.sh" "$top" "$top/build-package" \
+  "$top/tests/analysis/fixtures/us-arrests.report"

@@ -1,62 +1,89 @@
 #!/usr/bin/env bash
-# Builds the Debian package as a distribution would (g++, Release, Debian's
-# compiler and linker flags, prefix /usr), checks its name, contents and
-# dependencies, lets lintian look for errors, installs it into a scratch
-# root and runs the installed pairstat-report on the installed example data.
-# Usage: package_test.sh SOURCE_DIR WORK_DIR VERSION WERROR EXPECTED_REPORT
+# Builds the Debian source and binary packages with scripts/debian-package.sh
+# (DEB_BUILD_OPTIONS as the caller gives them), lets lintian check the
+# .changes, checks the binary package's files and dependencies, installs it
+# into a scratch root and runs the installed pairstat-report on the installed
+# example data against the golden report.
+# Usage: package_test.sh SOURCE_DIR WORK_DIR EXPECTED_REPORT
 set -euo pipefail
-source_dir=$1 work=$2 version=$3 werror=$4 expected=$5
+source_dir=$1 work=$2 expected=$3
 here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
+export LC_ALL=C.UTF-8
 
-build=$work/build
-eval "$(dpkg-buildflags --export=sh)"
-export CXXFLAGS="$CXXFLAGS $CPPFLAGS"
-CXX=g++ cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DPAIRSTAT_WERROR="$werror" >/dev/null
-cmake --build "$build" -j "$(nproc)" >"$work/build.log" 2>&1 || { tail -n 30 "$work/build.log"; fail "the build failed"; }
-rm -f "$build"/*.deb
-(cd "$build" && cpack -G DEB >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
+out=$work/out
+rm -rf "$work"
+"$source_dir/scripts/debian-package.sh" "$out" >/dev/null
+version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+upstream=${version%-*}
+arch=$(dpkg --print-architecture)
+deb=$out/pairstat_${version}_$arch.deb
+for file in pairstat_$upstream.orig.tar.gz pairstat_$version.debian.tar.xz pairstat_$version.dsc \
+  pairstat_${version}_$arch.changes pairstat_${version}_$arch.deb pairstat-dbgsym_${version}_$arch.deb; do
+  [ -f "$out/$file" ] || fail "no $file among $(cd "$out" && echo *)"
+done
+tar -tzf "$out/pairstat_$upstream.orig.tar.gz" | grep -q "^pairstat-$upstream/debian/" &&
+  fail "the orig tarball holds debian/"
 
-deb=$build/pairstat_${version}_$(dpkg --print-architecture).deb
-[ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$build"/*.deb 2>/dev/null)"
+lintian --fail-on error,warning "$out/pairstat_${version}_$arch.changes" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
 
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-while read -r file; do
-  grep -qx "./usr/$file" <<<"$contents" || fail "the package lacks /usr/$file"
-done <"$here/installed-files.txt"
-# Whatever the build installs (modules loaded at run time included) is in
-# the package, and nothing else.
-DESTDIR=$work/install cmake --install "$build" >/dev/null
-installed=$(cd "$work/install" && find . ! -type d | sort)
-packaged=$(grep -v '/$' <<<"$contents" | sort)
-[ "$installed" = "$packaged" ] || fail "the package and the install differ: $(diff <(echo "$installed") <(echo "$packaged"))"
-rm -rf "$work/install"
+# The package holds what an install holds, the picture module, Debian's
+# documents and lintian's overrides, and nothing else.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+expected_files=$( {
+  sed 's|^|./usr/|' "$here/installed-files.txt"
+  printf './usr/%s\n' "lib/$multiarch/pairstat/pairstat-chart-picture.so" share/doc/pairstat/copyright \
+    share/doc/pairstat/changelog.gz share/doc/pairstat/changelog.Debian.gz share/lintian/overrides/pairstat
+} | sort)
+packaged=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort)
+[ "$packaged" = "$expected_files" ] ||
+  fail "the package's files differ from the expected ones: $(diff <(echo "$expected_files") <(echo "$packaged"))"
 
+# Depends names the font and, for every library the programs and the module
+# link, the package that holds it here; each of its relations is met by a
+# package installed on this machine (whatever the library packages are
+# called in this release).
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(sed -e 's/ ([^)]*)//g' -e 's/, /\n/g' <<<"$depends")
-for dependency in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-dejavu-core; do
-  grep -qxF "$dependency" <<<"$names" || fail "Depends lacks $dependency: $depends"
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+for binary in "$root/usr/bin/pairstat" "$root/usr/bin/pairstat-report" "$root/usr/lib/$multiarch/pairstat/"*.so; do
+  for library in $(objdump -p "$binary" | awk '$1 == "NEEDED" {print $2}'); do
+    owner=$(dpkg -S "/usr/lib/$multiarch/$library" "/lib/$multiarch/$library" 2>/dev/null | head -n 1 | cut -d: -f1) || true
+    [ -n "$owner" ] || fail "no installed package holds $library"
+    grep -qxF "$owner" <<<"$names" || fail "Depends lacks $owner (for $library of $binary): $depends"
+  done
 done
-
-lintian --fail-on error "$deb" 2>/dev/null || fail "lintian reports errors"
+grep -qxF fonts-dejavu-core <<<"$names" || fail "Depends lacks fonts-dejavu-core: $depends"
+while read -r relation; do
+  met=no
+  IFS='|' read -ra alternatives <<<"$relation"
+  for alternative in "${alternatives[@]}"; do
+    read -r name _ <<<"$alternative"
+    installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Version}' "$name" 2>/dev/null) || continue
+    [[ $installed == ii* ]] || continue
+    if [[ $alternative =~ \((..?)\ (.*)\) ]]; then
+      dpkg --compare-versions "${installed#* }" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" || continue
+    fi
+    met=yes
+  done
+  [ $met = yes ] || fail "no installed package meets \"$relation\""
+done < <(sed 's/, /\n/g' <<<"$depends")
 
 # As root the package is installed into the scratch root with dpkg --root;
-# otherwise (dpkg would need root) it is unpacked there.
-root=$work/root
-rm -rf "$root"
+# otherwise (dpkg would need root) the unpacked files are used.
 if [ "$(id -u)" -eq 0 ]; then
+  rm -rf "$root"
   mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
   touch "$root/var/lib/dpkg/status"
   dpkg --root="$root" --log=/dev/null --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 ||
     { cat "$work/dpkg.log"; fail "dpkg --root could not install the package"; }
   dpkg --root="$root" -s pairstat | grep -x "Status: install ok installed" >/dev/null || fail "dpkg does not list pairstat as installed"
-else
-  dpkg-deb -x "$deb" "$root"
 fi
 "$here/check_installed.sh" "$root/usr"
 
-[ "$("$root/usr/bin/pairstat-report" --version)" = "pairstat-report $version" ] || fail "pairstat-report --version"
+[ "$("$root/usr/bin/pairstat-report" --version)" = "pairstat-report $upstream" ] || fail "pairstat-report --version"
 LC_ALL=C "$root/usr/bin/pairstat-report" "$root/usr/share/pairstat/data.txt" >"$work/report" ||
   fail "the installed pairstat-report failed on the installed data"
 cmp "$work/report" "$expected" || fail "the installed report differs from $expected"
