@@ -61,12 +61,14 @@ while read -r relation; do
   IFS='|' read -ra alternatives <<<"$relation"
   for alternative in "${alternatives[@]}"; do
     read -r name _ <<<"$alternative"
-    installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Version}' "$name" 2>/dev/null) || continue
-    [[ $installed == ii* ]] || continue
-    if [[ $alternative =~ \((..?)\ (.*)\) ]]; then
-      dpkg --compare-versions "${installed#* }" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}" || continue
-    fi
-    met=yes
+    operator="" wanted=""
+    [[ $alternative =~ \((..?)\ (.*)\) ]] && operator=${BASH_REMATCH[1]} wanted=${BASH_REMATCH[2]}
+    # One line per architecture the package is installed for.
+    while read -r status installed; do
+      [ "$status" = ii ] || continue
+      [ -z "$operator" ] || dpkg --compare-versions "$installed" "$operator" "$wanted" || continue
+      met=yes
+    done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Version}\n' "$name" 2>/dev/null)
   done
   [ $met = yes ] || fail "no installed package meets \"$relation\""
 done < <(sed 's/, /\n/g' <<<"$depends")
