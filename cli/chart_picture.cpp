@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include <cstdio>
@@ -53,6 +54,19 @@ class OffscreenApplication {
   QGuiApplication application_;
 };
 
+// QSvgGenerator states the size in millimetres at its resolution, which
+// viewers turn back into pixels at a resolution of their own; the picture
+// is meant to be the pixels asked for, so its <svg> element says those.
+QByteArray WithSizeInPixels(const QByteArray& svg, int width, int height) {
+  const qsizetype start = svg.indexOf("<svg");
+  const qsizetype end = start < 0 ? -1 : svg.indexOf('>', start);
+  if (end < 0) throw std::runtime_error("the SVG picture has no <svg> element");
+  QString element = QString::fromUtf8(svg.mid(start, end - start));
+  element.remove(QRegularExpression(QStringLiteral("\\s(width|height)=\"[^\"]*\"")));
+  element.insert(4, QStringLiteral(" width=\"%1\" height=\"%2\"").arg(width).arg(height));
+  return svg.left(start) + element.toUtf8() + svg.mid(end);
+}
+
 QByteArray Drawing(const chart::ChartModel& chart, PictureFormat format, int width, int height) {
   QBuffer drawing;
   drawing.open(QIODevice::WriteOnly);
@@ -68,6 +82,7 @@ QByteArray Drawing(const chart::ChartModel& chart, PictureFormat format, int wid
     svg.setViewBox(QRect(0, 0, width, height));
     svg.setTitle(QStringLiteral("pairstat chart"));
     Paint(svg, chart, width, height);
+    return WithSizeInPixels(drawing.data(), width, height);
   }
   return drawing.data();
 }

@@ -2,7 +2,8 @@
 # Checks an installed pairstat under PREFIX (a folder inside a scratch root):
 # every file of installed-files.txt is there, icons have their size, both man
 # pages render without a warning, the desktop entry validates without a
-# message and the AppStream metainfo without an issue.
+# message and the AppStream metainfo without an issue, and the installed
+# report tool draws its pictures.
 # Usage: check_installed.sh PREFIX
 set -uo pipefail
 prefix=$1
@@ -32,12 +33,18 @@ messages=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate
 metainfo=$prefix/share/metainfo/io.github.pairstat.pairstat.metainfo.xml
 issues=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) || fail "appstreamcli validate: $issues"
 
-# The installed report tool finds its picture module where the install put it.
-picture=$(mktemp --suffix=.png)
-"$prefix/bin/pairstat-report" --plot "$picture" "$prefix/share/pairstat/data.txt" >/dev/null ||
-  fail "the installed pairstat-report cannot draw a picture"
-file "$picture" | grep "PNG image data, 417 x 457," >/dev/null || fail "the installed picture is no 417x457 PNG"
-rm -f "$picture"
+# The installed report tool finds its picture module where the install put
+# it, and draws 417 x 457 pixels in either format (the SVG read back by
+# librsvg, which draws it at the size it states).
+picture=$(mktemp -d)
+"$prefix/bin/pairstat-report" --plot "$picture/chart.png" "$prefix/share/pairstat/data.txt" >/dev/null ||
+  fail "the installed pairstat-report cannot draw a PNG picture"
+file "$picture/chart.png" | grep "PNG image data, 417 x 457," >/dev/null || fail "the installed picture is no 417x457 PNG"
+"$prefix/bin/pairstat-report" --plot "$picture/chart.svg" "$prefix/share/pairstat/data.txt" >/dev/null ||
+  fail "the installed pairstat-report cannot draw an SVG picture"
+rsvg-convert "$picture/chart.svg" | file - | grep "PNG image data, 417 x 457," >/dev/null ||
+  fail "the installed SVG picture is not drawn at 417x457"
+rm -rf "$picture"
 
 [ $status -eq 0 ] && echo "installed files under $prefix: ok"
 exit $status
