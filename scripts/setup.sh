@@ -24,7 +24,9 @@ test=(
   libgtest-dev libgmock-dev libmpfr-dev
   xvfb xauth x11-utils xdotool xclip imagemagick openbox twm locales
   qt6-gtk-platformtheme weston qt6-wayland at-spi2-core dbus python3-pyatspi
-  man-db dpkg-dev file lintian appstream desktop-file-utils ninja-build
+  man-db dpkg-dev file lintian appstream appstream-util desktop-file-utils ninja-build
+  # The Debian source package, built from a git archive by debhelper.
+  git debhelper
   # The core's tests cross-built for arm64 and run under qemu, with the
   # arm64 libraries from the arm64 archive beside the host's.
   g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libmpfr-dev:arm64

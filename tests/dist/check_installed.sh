@@ -2,8 +2,8 @@
 # Checks an installed pairstat under PREFIX (a folder inside a scratch root):
 # every file of installed-files.txt is there, icons have their size, both man
 # pages render without a warning, the desktop entry validates without a
-# message and the AppStream metainfo without an issue, and the installed
-# report tool draws its pictures.
+# message and the AppStream metainfo with none but the issues named below,
+# and the installed report tool draws its pictures.
 # Usage: check_installed.sh PREFIX
 set -uo pipefail
 prefix=$1
@@ -31,7 +31,28 @@ messages=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate
 [ -z "$messages" ] || fail "desktop-file-validate: $messages"
 
 metainfo=$prefix/share/metainfo/io.github.pairstat.pairstat.metainfo.xml
-issues=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) || fail "appstreamcli validate: $issues"
+# The issues allowed are those the project cannot truthfully mend: AppStream
+# 1.0 (Debian 13) asks for a homepage, which the project does not have yet;
+# the validator before it (Debian 12's 0.16) does not know <developer>, which
+# 1.0 asks for instead of <developer_name>.
+appstream=$(appstreamcli --version | grep -oE '[0-9]+(\.[0-9]+)+' | head -n 1)
+if dpkg --compare-versions "$appstream" lt 1.0; then allowed="unknown-tag developer"; else allowed="url-homepage-missing"; fi
+issues=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) ||
+  [ -z "$(grep -E '^[EWIP]: ' <<<"$issues" | grep -vE ": $allowed\$")" ] || fail "appstreamcli validate: $issues"
+# appstream-glib's stricter validator: the project has no homepage for
+# <url> yet, and the appstream-glib of Debian 12 does not know <developer>
+# (the unknown tag it names is that one: without the element it is gone).
+glib_messages() { appstream-util validate-strict --nonet "$1" 2>&1 | sed -n 's/^• *//p' | tr -s ' ' | sort; }
+without_developer=$(mktemp --suffix=.metainfo.xml)
+sed '/<developer /,/<\/developer>/d' "$metainfo" >"$without_developer"
+expected="tag-missing : <url> is not present"
+[ "$(glib_messages "$without_developer")" = "$expected" ] ||
+  fail "appstream-util validate-strict: $(glib_messages "$without_developer")"
+case $(glib_messages "$metainfo") in
+  "$expected" | "$(printf '%s\n' "tag-invalid : XML data contains unknown tag" "$expected" | sort)") ;;
+  *) fail "appstream-util validate-strict: $(glib_messages "$metainfo")" ;;
+esac
+rm -f "$without_developer"
 
 # The installed report tool finds its picture module where the install put
 # it, and draws 417 x 457 pixels in either format (the SVG read back by
