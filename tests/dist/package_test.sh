@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian source and binary packages with scripts/debian-package.sh
 # (DEB_BUILD_OPTIONS as the caller gives them), lets lintian check the
-# .changes, checks the binary package's files and dependencies, installs it
+# .changes, checks the binary package's files and dependencies and that a
+# second build gives the same .debs, installs it
 # into a scratch root and runs the installed pairstat-report on the installed
 # example data against the golden report.
 # Usage: package_test.sh SOURCE_DIR WORK_DIR EXPECTED_REPORT
@@ -72,6 +73,14 @@ while read -r relation; do
   done
   [ $met = yes ] || fail "no installed package meets \"$relation\""
 done < <(sed 's/, /\n/g' <<<"$depends")
+
+# Reproducible: the same source built again in another folder, later, in
+# another time zone and with another umask gives the same .debs byte for
+# byte (the dates come from debian/changelog).
+(umask 002 && TZ=Pacific/Kiritimati "$source_dir/scripts/debian-package.sh" "$work/again" >/dev/null)
+for package in "$deb" "$out/pairstat-dbgsym_${version}_$arch.deb"; do
+  cmp "$package" "$work/again/$(basename "$package")" || fail "a second build gives another $(basename "$package")"
+done
 
 # As root the package is installed into the scratch root with dpkg --root;
 # otherwise (dpkg would need root) the unpacked files are used.
