@@ -2,9 +2,9 @@
 # Builds the Debian source and binary packages with scripts/debian-package.sh
 # (DEB_BUILD_OPTIONS as the caller gives them), lets lintian check the
 # .changes, checks the binary package's files and dependencies and that a
-# second build gives the same .debs, installs it
-# into a scratch root and runs the installed pairstat-report on the installed
-# example data against the golden report.
+# second build gives the same .debs, installs the package into a scratch root
+# and runs the installed pairstat-report on the installed example data
+# against the golden report.
 # Usage: package_test.sh SOURCE_DIR WORK_DIR EXPECTED_REPORT
 set -euo pipefail
 source_dir=$1 work=$2 expected=$3
