@@ -37,12 +37,13 @@ metainfo=$prefix/share/metainfo/io.github.pairstat.pairstat.metainfo.xml
 # 1.0 asks for instead of <developer_name>.
 appstream=$(appstreamcli --version | grep -oE '[0-9]+(\.[0-9]+)+' | head -n 1)
 if dpkg --compare-versions "$appstream" lt 1.0; then allowed="unknown-tag developer"; else allowed="url-homepage-missing"; fi
-issues=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) ||
+issues=$(LC_ALL=C.UTF-8 appstreamcli validate --no-net --strict "$metainfo" 2>&1) ||
   [ -z "$(grep -E '^[EWIP]: ' <<<"$issues" | grep -vE ": $allowed\$")" ] || fail "appstreamcli validate: $issues"
 # appstream-glib's stricter validator: the project has no homepage for
 # <url> yet, and the appstream-glib of Debian 12 does not know <developer>
 # (the unknown tag it names is that one: without the element it is gone).
-glib_messages() { appstream-util validate-strict --nonet "$1" 2>&1 | sed -n 's/^• *//p' | tr -s ' ' | sort; }
+# (Its bullets and texts are the C.UTF-8 locale's.)
+glib_messages() { LC_ALL=C.UTF-8 appstream-util validate-strict --nonet "$1" 2>&1 | sed -n 's/^• *//p' | tr -s ' ' | sort; }
 without_developer=$(mktemp --suffix=.metainfo.xml)
 sed '/<developer /,/<\/developer>/d' "$metainfo" >"$without_developer"
 expected="tag-missing : <url> is not present"
