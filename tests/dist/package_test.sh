@@ -23,6 +23,10 @@ for file in pairstat_$upstream.orig.tar.gz pairstat_$version.debian.tar.xz pairs
   pairstat_${version}_$arch.changes pairstat_${version}_$arch.deb pairstat-dbgsym_${version}_$arch.deb; do
   [ -f "$out/$file" ] || fail "no $file among $(cd "$out" && echo *)"
 done
+# Debian's flags with every hardening feature (bindnow is the one that
+# hardening=+all adds), and warnings never errors.
+grep -q -- '-Wl,-z,now' "$out/build.log" || fail "the build does not link with -z now: $out/build.log"
+grep -qE -- '-Werror( |$)' "$out/build.log" && fail "the package's build makes warnings errors: $out/build.log"
 tar -tzf "$out/pairstat_$upstream.orig.tar.gz" | grep -q "^pairstat-$upstream/debian/" &&
   fail "the orig tarball holds debian/"
 
