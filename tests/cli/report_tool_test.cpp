@@ -1,9 +1,13 @@
 // pairstat-report through the real binary: output, error text, exit codes.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_directory.h"
@@ -104,16 +108,19 @@ TEST_F(ReportTool, DecimalMarkFromTheOptionOrTheLocale) {
   // A Russian locale built for this test alone: its decimal mark is ",".
   const std::string locales = (directory.path() / "locales").string();
   std::filesystem::create_directory(locales);
-  const int built = std::system(("localedef -i ru_RU -f UTF-8 " + locales + "/ru_RU.UTF-8 2>/dev/null").c_str());
-  if (built != 0 && !std::filesystem::exists(locales + "/ru_RU.UTF-8")) GTEST_SKIP() << "localedef failed";
+  // localedef builds from the definitions of Debian's locales package; it
+  // exits with 1 on mere warnings, so the locale's folder tells.
+  const auto build = [&locales](const std::string& name) {
+    std::system(("localedef -i " + name + " -f UTF-8 " + locales + "/" + name + ".UTF-8 2>/dev/null").c_str());
+    return std::filesystem::exists(locales + "/" + name + ".UTF-8/LC_NUMERIC");
+  };
+  ASSERT_TRUE(build("ru_RU")) << "localedef cannot build ru_RU.UTF-8: is the package locales installed?";
   result = Run({}, {{"LOCPATH", locales}, {"LC_ALL", "ru_RU.UTF-8"}});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_NE(result.output.find("Среднее значение х=7,788\n"), std::string::npos);
 
   // A decimal mark of more than one byte (Pashto's U+066B) gives the full stop.
-  if (std::system(("localedef -i ps_AF -f UTF-8 " + locales + "/ps_AF.UTF-8 2>/dev/null").c_str()) != 0 &&
-      !std::filesystem::exists(locales + "/ps_AF.UTF-8"))
-    GTEST_SKIP() << "localedef failed";
+  ASSERT_TRUE(build("ps_AF")) << "localedef cannot build ps_AF.UTF-8";
   result = Run({PAIRSTAT_EXAMPLES_DIR "/data.txt"}, {{"LOCPATH", locales}, {"LC_ALL", "ps_AF.UTF-8"}});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.output, kGolden);
@@ -319,9 +326,12 @@ ProgramResult RunOnFullDisk(const TemporaryDirectory& directory, const std::stri
   const std::string setUp =
       "mount -t tmpfs -o size=4k pairstat-full disk 2>/dev/null || exit 77; "
       "cat /dev/zero >disk/fill 2>/dev/null; ";
-  return RunProgram("/usr/bin/unshare", {"--user", "--map-root-user", "--mount", "/bin/sh", "-c", setUp + script,
-                                         PAIRSTAT_REPORT_TOOL, PAIRSTAT_EXAMPLES_DIR "/data.txt"},
-                    directory.path().string(), {{"LC_ALL", "C"}});
+  // Root mounts in a namespace of its own; a user needs a user namespace
+  // first, which a chroot does not give.
+  std::vector<std::string> words = {"--mount", "/bin/sh", "-c", setUp + script, PAIRSTAT_REPORT_TOOL,
+                                    PAIRSTAT_EXAMPLES_DIR "/data.txt"};
+  if (::geteuid() != 0) words.insert(words.begin(), {"--user", "--map-root-user"});
+  return RunProgram("/usr/bin/unshare", words, directory.path().string(), {{"LC_ALL", "C"}});
 }
 
 TEST_F(ReportTool, AFullDiskIsAFailure) {
