@@ -1,7 +1,5 @@
 // pairstat-report through the real binary: output, error text, exit codes.
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -318,35 +316,30 @@ TEST_F(ReportTool, PictureThatCannotBeWrittenIsAFailure) {
 
 #endif
 
-// Runs a shell script in a private mount namespace, with disk/ in the
-// directory a file system of one page that is already full; the script
-// gets the tool and the example file as $0 and $1.
-ProgramResult RunOnFullDisk(const TemporaryDirectory& directory, const std::string& script) {
-  std::filesystem::create_directories(directory.path() / "disk");
-  const std::string setUp =
-      "mount -t tmpfs -o size=4k pairstat-full disk 2>/dev/null || exit 77; "
-      "cat /dev/zero >disk/fill 2>/dev/null; ";
-  // Root mounts in a namespace of its own; a user needs a user namespace
-  // first, which a chroot does not give.
-  std::vector<std::string> words = {"--mount", "/bin/sh", "-c", setUp + script, PAIRSTAT_REPORT_TOOL,
-                                    PAIRSTAT_EXAMPLES_DIR "/data.txt"};
-  if (::geteuid() != 0) words.insert(words.begin(), {"--user", "--map-root-user"});
-  return RunProgram("/usr/bin/unshare", words, directory.path().string(), {{"LC_ALL", "C"}});
+// Runs a shell script in the directory with the tool and the example file as
+// $0 and $1, and $LIMIT as the command that stops a file growing past 512
+// bytes: writes beyond fail as on a full disk (with EFBIG rather than
+// ENOSPC), and no mount is needed, so it runs in a chroot and as any user.
+ProgramResult RunWithFilesLimited(const TemporaryDirectory& directory, const std::string& script) {
+  return RunProgram("/bin/sh", {"-c", "trap '' XFSZ; LIMIT='ulimit -f 1'; " + script, PAIRSTAT_REPORT_TOOL,
+                                PAIRSTAT_EXAMPLES_DIR "/data.txt"},
+                    directory.path().string(), {{"LC_ALL", "C"}});
 }
 
-TEST_F(ReportTool, AFullDiskIsAFailure) {
-  if (!std::filesystem::exists("/usr/bin/unshare") || RunOnFullDisk(directory, "exit 0").exitCode != 0)
-    GTEST_SKIP() << "no private mount namespace here";
-  ProgramResult result = RunOnFullDisk(directory, "\"$0\" \"$1\" >disk/report");
+TEST_F(ReportTool, AFileThatCannotGrowIsAFailure) {
+  ProgramResult result = RunWithFilesLimited(directory, "$LIMIT; exec \"$0\" \"$1\" >report");
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.errors, "pairstat-report: cannot write the report: No space left on device\n");
+  EXPECT_EQ(result.errors, "pairstat-report: cannot write the report: File too large\n");
 
 #if PAIRSTAT_PICTURES
-  // A picture only partly written is removed.
-  result = RunOnFullDisk(directory, "\"$0\" --plot disk/chart.png \"$1\"; s=$?; test -e disk/chart.png && exit 99; exit $s");
+  // A picture only partly written is removed; the report goes to a pipe,
+  // which the limit does not reach.
+  result = RunWithFilesLimited(
+      directory, "{ ($LIMIT; exec \"$0\" --plot chart.png \"$1\"); echo $? >status; } | cat; "
+                 "test -e chart.png && exit 99; exit $(cat status)");
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output, kGolden);
-  EXPECT_EQ(result.errors, "pairstat-report: cannot write disk/chart.png: No space left on device\n");
+  EXPECT_EQ(result.errors, "pairstat-report: cannot write chart.png: File too large\n");
 #endif
 }
 
