@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/locales.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_directory.h"
 
 namespace pairstat {
 namespace {
 
+using testing::BuildLocale;
 using testing::ProgramResult;
 using testing::ReadFile;
 using testing::RunProgram;
@@ -106,19 +108,13 @@ TEST_F(ReportTool, DecimalMarkFromTheOptionOrTheLocale) {
   // A Russian locale built for this test alone: its decimal mark is ",".
   const std::string locales = (directory.path() / "locales").string();
   std::filesystem::create_directory(locales);
-  // localedef builds from the definitions of Debian's locales package; it
-  // exits with 1 on mere warnings, so the locale's folder tells.
-  const auto build = [&locales](const std::string& name) {
-    std::system(("localedef -i " + name + " -f UTF-8 " + locales + "/" + name + ".UTF-8 2>/dev/null").c_str());
-    return std::filesystem::exists(locales + "/" + name + ".UTF-8/LC_NUMERIC");
-  };
-  ASSERT_TRUE(build("ru_RU")) << "localedef cannot build ru_RU.UTF-8: is the package locales installed?";
+  ASSERT_TRUE(BuildLocale(locales, "ru_RU")) << "localedef cannot build ru_RU.UTF-8: is the package locales installed?";
   result = Run({}, {{"LOCPATH", locales}, {"LC_ALL", "ru_RU.UTF-8"}});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_NE(result.output.find("Среднее значение х=7,788\n"), std::string::npos);
 
   // A decimal mark of more than one byte (Pashto's U+066B) gives the full stop.
-  ASSERT_TRUE(build("ps_AF")) << "localedef cannot build ps_AF.UTF-8";
+  ASSERT_TRUE(BuildLocale(locales, "ps_AF")) << "localedef cannot build ps_AF.UTF-8";
   result = Run({PAIRSTAT_EXAMPLES_DIR "/data.txt"}, {{"LOCPATH", locales}, {"LC_ALL", "ps_AF.UTF-8"}});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.output, kGolden);
