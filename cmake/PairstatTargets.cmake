@@ -7,8 +7,8 @@ function(pairstat_warnings target)
 endfunction()
 
 # A GoogleTest executable from the given sources, linked with the given
-# libraries and registered with CTest case by case, each case run with
-# PAIRSTAT_TEST_ENVIRONMENT.
+# libraries and registered with CTest case by case, each case run in the
+# tests' environment.
 function(pairstat_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -17,16 +17,30 @@ function(pairstat_add_gtest name)
   pairstat_discover_gtests(${name})
 endfunction()
 
-# Registers the cases of a GoogleTest executable with CTest, each run with
-# PAIRSTAT_TEST_ENVIRONMENT and the given further variables.
+# Registers the cases of a GoogleTest executable with CTest, each run in the
+# tests' environment with the given further variables. The cases are known
+# only when ctest reads the folder, so their environment is set by a script
+# that ctest reads after the list of cases: gtest_discover_tests would keep
+# only the first entry of a list given as a property.
 function(pairstat_discover_gtests name)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
+                       TEST_LIST ${name}_cases)
   set(environment ${PAIRSTAT_TEST_ENVIRONMENT} ${ARGN})
-  if(environment)
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
-                         PROPERTIES ENVIRONMENT "${environment}")
-  else()
-    gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30)
-  endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+  file(WRITE ${script} "if(${name}_cases)\n  set_tests_properties(\${${name}_cases} PROPERTIES\n"
+       "    ENVIRONMENT [==[${environment}]==]\n"
+       "    ENVIRONMENT_MODIFICATION [==[${PAIRSTAT_TEST_ENVIRONMENT_MODIFICATION}]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# Runs the given tests (registered with add_test) in the tests' environment
+# with the given further variables.
+function(pairstat_test_environment)
+  cmake_parse_arguments(ARG "" "" "TESTS;VARIABLES" ${ARGN})
+  set(environment ${PAIRSTAT_TEST_ENVIRONMENT} ${ARG_VARIABLES})
+  set_tests_properties(${ARG_TESTS} PROPERTIES
+    ENVIRONMENT "${environment}"
+    ENVIRONMENT_MODIFICATION "${PAIRSTAT_TEST_ENVIRONMENT_MODIFICATION}")
 endfunction()
 
 # A static library of the project: its sources, the project's root as its

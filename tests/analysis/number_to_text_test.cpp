@@ -1,13 +1,18 @@
 #include "analysis/number_to_text.h"
 
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
 #include <random>
 #include <string>
 
 #include "tests/support/exact_extended.h"
+#include "tests/support/locales.h"
 #include "tests/support/model_conversions.h"
+#include "tests/support/temporary_directory.h"
 #include "analysis/text_to_number.h"
 
 namespace pairstat {
@@ -148,10 +153,16 @@ TEST(NumberToText, ShowsTheExactlyRoundedDigitsOfRandomValues) {
 }
 
 TEST(NumberToText, IgnoresTheLocaleOfTheCLibrary) {
-  const char* previous = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+  // A German locale, with its decimal comma, built for this test alone.
+  const testing::TemporaryDirectory locales;
+  ASSERT_TRUE(testing::BuildLocale(locales.path(), "de_DE")) << "localedef cannot build de_DE.UTF-8";
+  ::setenv("LOCPATH", locales.path().c_str(), 1);
+  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+  ASSERT_EQ(*std::localeconv()->decimal_point, ',');
   EXPECT_EQ(NumberToText(Extended(1) / 3, '.'), "0.333333333333333");
   EXPECT_EQ(NumberToText(1.5e300, '.'), "1.5E300");
-  if (previous != nullptr) std::setlocale(LC_NUMERIC, "C");
+  std::setlocale(LC_NUMERIC, "C");
+  ::unsetenv("LOCPATH");
 }
 
 }  // namespace

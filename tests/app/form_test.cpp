@@ -53,7 +53,7 @@ class Form : public ::testing::Test {
   Form() : previous_(std::filesystem::current_path()) {
     std::filesystem::current_path(directory.path());
     form.show();
-    QApplication::setActiveWindow(&form);
+    form.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
   }
   ~Form() override { std::filesystem::current_path(previous_); }

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "tests/support/locales.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_directory.h"
 
 namespace pairstat {
 namespace {
 
+using testing::BuildLocale;
 using testing::ProgramResult;
 using testing::ReadFile;
 using testing::RunProgram;
@@ -104,16 +108,13 @@ TEST_F(ReportTool, DecimalMarkFromTheOptionOrTheLocale) {
   // A Russian locale built for this test alone: its decimal mark is ",".
   const std::string locales = (directory.path() / "locales").string();
   std::filesystem::create_directory(locales);
-  const int built = std::system(("localedef -i ru_RU -f UTF-8 " + locales + "/ru_RU.UTF-8 2>/dev/null").c_str());
-  if (built != 0 && !std::filesystem::exists(locales + "/ru_RU.UTF-8")) GTEST_SKIP() << "localedef failed";
+  ASSERT_TRUE(BuildLocale(locales, "ru_RU")) << "localedef cannot build ru_RU.UTF-8: is the package locales installed?";
   result = Run({}, {{"LOCPATH", locales}, {"LC_ALL", "ru_RU.UTF-8"}});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_NE(result.output.find("Среднее значение х=7,788\n"), std::string::npos);
 
   // A decimal mark of more than one byte (Pashto's U+066B) gives the full stop.
-  if (std::system(("localedef -i ps_AF -f UTF-8 " + locales + "/ps_AF.UTF-8 2>/dev/null").c_str()) != 0 &&
-      !std::filesystem::exists(locales + "/ps_AF.UTF-8"))
-    GTEST_SKIP() << "localedef failed";
+  ASSERT_TRUE(BuildLocale(locales, "ps_AF")) << "localedef cannot build ps_AF.UTF-8";
   result = Run({PAIRSTAT_EXAMPLES_DIR "/data.txt"}, {{"LOCPATH", locales}, {"LC_ALL", "ps_AF.UTF-8"}});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   EXPECT_EQ(result.output, kGolden);
@@ -311,32 +312,30 @@ TEST_F(ReportTool, PictureThatCannotBeWrittenIsAFailure) {
 
 #endif
 
-// Runs a shell script in a private mount namespace, with disk/ in the
-// directory a file system of one page that is already full; the script
-// gets the tool and the example file as $0 and $1.
-ProgramResult RunOnFullDisk(const TemporaryDirectory& directory, const std::string& script) {
-  std::filesystem::create_directories(directory.path() / "disk");
-  const std::string setUp =
-      "mount -t tmpfs -o size=4k pairstat-full disk 2>/dev/null || exit 77; "
-      "cat /dev/zero >disk/fill 2>/dev/null; ";
-  return RunProgram("/usr/bin/unshare", {"--user", "--map-root-user", "--mount", "/bin/sh", "-c", setUp + script,
-                                         PAIRSTAT_REPORT_TOOL, PAIRSTAT_EXAMPLES_DIR "/data.txt"},
+// Runs a shell script in the directory with the tool and the example file as
+// $0 and $1, and $LIMIT as the command that stops a file growing past 512
+// bytes: writes beyond fail as on a full disk (with EFBIG rather than
+// ENOSPC), and no mount is needed, so it runs in a chroot and as any user.
+ProgramResult RunWithFilesLimited(const TemporaryDirectory& directory, const std::string& script) {
+  return RunProgram("/bin/sh", {"-c", "trap '' XFSZ; LIMIT='ulimit -f 1'; " + script, PAIRSTAT_REPORT_TOOL,
+                                PAIRSTAT_EXAMPLES_DIR "/data.txt"},
                     directory.path().string(), {{"LC_ALL", "C"}});
 }
 
-TEST_F(ReportTool, AFullDiskIsAFailure) {
-  if (!std::filesystem::exists("/usr/bin/unshare") || RunOnFullDisk(directory, "exit 0").exitCode != 0)
-    GTEST_SKIP() << "no private mount namespace here";
-  ProgramResult result = RunOnFullDisk(directory, "\"$0\" \"$1\" >disk/report");
+TEST_F(ReportTool, AFileThatCannotGrowIsAFailure) {
+  ProgramResult result = RunWithFilesLimited(directory, "$LIMIT; exec \"$0\" \"$1\" >report");
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.errors, "pairstat-report: cannot write the report: No space left on device\n");
+  EXPECT_EQ(result.errors, "pairstat-report: cannot write the report: File too large\n");
 
 #if PAIRSTAT_PICTURES
-  // A picture only partly written is removed.
-  result = RunOnFullDisk(directory, "\"$0\" --plot disk/chart.png \"$1\"; s=$?; test -e disk/chart.png && exit 99; exit $s");
+  // A picture only partly written is removed; the report goes to a pipe,
+  // which the limit does not reach.
+  result = RunWithFilesLimited(
+      directory, "{ ($LIMIT; exec \"$0\" --plot chart.png \"$1\"); echo $? >status; } | cat; "
+                 "test -e chart.png && exit 99; exit $(cat status)");
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output, kGolden);
-  EXPECT_EQ(result.errors, "pairstat-report: cannot write disk/chart.png: No space left on device\n");
+  EXPECT_EQ(result.errors, "pairstat-report: cannot write chart.png: File too large\n");
 #endif
 }
 

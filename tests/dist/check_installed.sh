@@ -20,10 +20,14 @@ for icon in "$prefix"/share/icons/hicolor/*x*/apps/pairstat.png; do
   file "$icon" | grep "PNG image data, ${size/x/ x }," >/dev/null || fail "$icon is not a $size PNG: $(file -b "$icon")"
 done
 
+# The pages hold Russian texts: in a UTF-8 locale they render without a
+# warning; in the POSIX locale, which cannot show Cyrillic letters, they still
+# render.
 for page in "$prefix"/share/man/man1/pairstat*.1.gz; do
-  warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man $page: $warnings"
-  MANWIDTH=80 man -l "$page" 2>/dev/null | grep '^NAME' >/dev/null || fail "man $page renders no NAME section"
+  LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep '^NAME' >/dev/null || fail "man $page renders no NAME section"
+  LC_ALL=C MANWIDTH=80 man -l "$page" >/dev/null 2>&1 || fail "man $page does not render in the POSIX locale"
 done
 
 desktop=$prefix/share/applications/io.github.pairstat.pairstat.desktop

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Prints the accessibility tree of the application named argv[1] as AT-SPI
-shows it, one node a line: depth, role, name, description. Waits up to ten
-seconds for the application to appear on the bus."""
+shows it, one node a line: depth, role, name, description, and the actions
+the node offers, space-separated. With --press NAME after it, instead does
+the Press action of the node named NAME, as a screen reader's user does.
+Waits up to ten seconds for the application to appear on the bus."""
 import sys
 import time
 
@@ -18,11 +20,27 @@ def find(name):
     sys.exit(f"no application {name!r} on the accessibility bus")
 
 
-def walk(node, depth):
-    print(f"{depth}\t{node.getRoleName()}\t{node.name}\t{node.description}")
+def actions(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def nodes(node, depth=0):
+    yield depth, node
     for child in node:
         if child is not None:
-            walk(child, depth + 1)
+            yield from nodes(child, depth + 1)
 
 
-walk(find(sys.argv[1]), 0)
+application = find(sys.argv[1])
+if sys.argv[2:3] == ["--press"]:
+    for _, node in nodes(application):
+        if node.name == sys.argv[3] and "Press" in actions(node):
+            node.queryAction().doAction(actions(node).index("Press"))
+            sys.exit(0)
+    sys.exit(f"no node {sys.argv[3]!r} that can be pressed")
+for depth, node in nodes(application):
+    print(f"{depth}\t{node.getRoleName()}\t{node.name}\t{node.description}\t{' '.join(actions(node))}")

@@ -23,7 +23,8 @@ pid=$!
 for _ in $(seq 200); do grep -q 'create_buffer' "$work/protocol.log" && break; sleep 0.05; done
 sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the program ended: $(grep -v '^\[' "$work/protocol.log" | tail -3)"
-grep -q 'xdg_toplevel@[0-9]*\.set_title("ТВиМС задача № 10")' "$work/protocol.log" || fail "no titled window"
+# libwayland writes an object as interface@id, since 1.23 as interface#id.
+grep -q 'xdg_toplevel[@#][0-9]*\.set_title("ТВиМС задача № 10")' "$work/protocol.log" || fail "no titled window"
 sizes=$(sed -n 's/.*set_window_geometry(0, 0, \([0-9]*\), \([0-9]*\)).*/\1 x \2/p' "$work/protocol.log" | uniq)
 [ "$(echo "$sizes" | tail -n 1)" = "941 x 516" ] || fail "the window's outer size is $(echo "$sizes" | tail -n 1)"
 [ "$(echo "$sizes" | wc -l)" -le 2 ] || fail "more than one correction: $(echo $sizes)"
