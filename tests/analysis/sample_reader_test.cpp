@@ -2,9 +2,9 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <grp.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -353,51 +353,45 @@ TEST_F(SampleReader, ReadsALineOfAnyLength) {
   EXPECT_EQ(state.LineBuffer, "next");
 }
 
-// What the load of path fails with, in a child process that root first turns
-// into the unprivileged user nobody, for whom a file's permissions hold: ""
-// when it loads.
-std::string FailureOfLoadAsUnprivileged(const std::string& path) {
-  int channel[2];
-  if (::pipe(channel) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    std::string failure;
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-      failure = "cannot become nobody";
-    } else {
-      ProgramState state;
-      try {
-        OpenSampleFile(state, path);
-        ReadSample(state);
-      } catch (const EInOutError& error) {
-        failure = error.what();
-      }
-    }
-    const bool written = ::write(channel[1], failure.data(), failure.size()) == static_cast<ssize_t>(failure.size());
-    ::_exit(written ? 0 : 1);
+// Root reads every file, by its capabilities to override permissions;
+// while an object of this class lives, the calling thread has them no longer
+// in force, so a file's permissions hold for it as for any user. They stay
+// permitted and come back at the end.
+class PermissionsHold {
+ public:
+  PermissionsHold() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
   }
-  ::close(channel[1]);
-  std::string failure;
-  char buffer[256];
-  for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) failure.append(buffer, static_cast<std::size_t>(got));
-  ::close(channel[0]);
-  int status = 0;
-  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    return "the child failed";
-  return failure;
-}
+  ~PermissionsHold() {
+    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  PermissionsHold(const PermissionsHold&) = delete;
+  PermissionsHold& operator=(const PermissionsHold&) = delete;
+
+  // Whether permissions now hold for this thread: a user's never override
+  // them.
+  bool Hold() const { return lowered_ || ::geteuid() != 0; }
+
+ private:
+  __user_cap_header_struct header_ = {_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool lowered_ = false;
+};
 
 TEST_F(SampleReader, UnreadableFileIsAccessDenied) {
-  // The folder lets everybody in, so that only the file's own permissions
-  // stand in the way.
-  ::chmod(directory.path().c_str(), 0755);
-  const std::string readable = directory.Write("readable.txt", kSample);
-  ::chmod(readable.c_str(), 0644);
-  const std::string unreadable = directory.Write("data.txt", kSample);
-  ::chmod(unreadable.c_str(), 0);
-  EXPECT_EQ(FailureOfLoadAsUnprivileged(readable), "");
-  EXPECT_EQ(FailureOfLoadAsUnprivileged(unreadable), "File access denied");
+  const std::string path = directory.Write("data.txt", kSample);
+  ::chmod(path.c_str(), 0);
+  const PermissionsHold permissions;
+  ASSERT_TRUE(permissions.Hold()) << "root cannot set its capabilities aside";
+  try {
+    LoadFile(path);
+    FAIL();
+  } catch (const EInOutError& failure) {
+    EXPECT_EQ(std::string(failure.what()), "File access denied");
+  }
 }
 
 }  // namespace
