@@ -27,7 +27,7 @@ done
 # hardening=+all adds), and warnings never errors.
 grep -q -- '-Wl,-z,now' "$out/build.log" || fail "the build does not link with -z now: $out/build.log"
 grep -qE -- '-Werror( |$)' "$out/build.log" && fail "the package's build makes warnings errors: $out/build.log"
-tar -tzf "$out/pairstat_$upstream.orig.tar.gz" | grep -q "^pairstat-$upstream/debian/" &&
+tar -tzf "$out/pairstat_$upstream.orig.tar.gz" | grep "^pairstat-$upstream/debian/" >/dev/null &&
   fail "the orig tarball holds debian/"
 
 lintian --fail-on error,warning "$out/pairstat_${version}_$arch.changes" >"$work/lintian.log" 2>&1 ||
