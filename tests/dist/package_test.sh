@@ -30,7 +30,14 @@ grep -qE -- '-Werror( |$)' "$out/build.log" && fail "the package's build makes w
 tar -tzf "$out/pairstat_$upstream.orig.tar.gz" | grep "^pairstat-$upstream/debian/" >/dev/null &&
   fail "the orig tarball holds debian/"
 
-lintian --fail-on error,warning "$out/pairstat_${version}_$arch.changes" >"$work/lintian.log" 2>&1 ||
+# Debian 13's lintian reports the homepage that its appstreamcli misses in
+# the metainfo, which the project does not have yet; the install check
+# allows that issue alone. It cannot be overridden in debian/: Debian 12's
+# lintian does not know the tag and calls its override an error.
+suppressed=()
+lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1 &&
+  suppressed=(--suppress-tags appstream-metadata-validation-failed)
+lintian --fail-on error,warning "${suppressed[@]}" "$out/pairstat_${version}_$arch.changes" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log"; fail "lintian reports errors or warnings"; }
 
 # The package holds what an install holds, the picture module, Debian's
