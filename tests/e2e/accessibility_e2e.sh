@@ -6,7 +6,16 @@
 # its points and axis ranges, after a plot pressed through AT-SPI too.
 # Usage: accessibility_e2e.sh PAIRSTAT_BINARY
 binary=$1
-[ -n "${PAIRSTAT_OWN_BUS:-}" ] || PAIRSTAT_OWN_BUS=1 exec dbus-run-session -- "$0" "$@"
+# A session bus of its own, and a runtime folder of its own for the socket of
+# the accessibility bus that it starts, which would otherwise lie in the home
+# folder that tests running side by side share.
+if [ -z "${PAIRSTAT_OWN_BUS:-}" ]; then
+  runtime=$(mktemp -d)
+  trap 'rm -rf "$runtime"' EXIT
+  status=0
+  PAIRSTAT_OWN_BUS=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- "$0" "$@" || status=$?
+  exit $status
+fi
 source "$(dirname "$0")/xvfb_session.sh"
 
 # One node a line: depth, role, name, description, actions, tab-separated.

@@ -7,6 +7,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'kill "${pid:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+# The program's runtime folder is the test's own, whatever the caller's is.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 
 # Xvfb picks a free display itself and writes its number once it is ready,
 # so tests running side by side never meet.
