@@ -42,7 +42,7 @@ bool IsValidUtf8(std::string_view bytes) {
       ++i;
       continue;
     }
-    int length;
+    std::size_t length;
     char32_t c;
     if (lead >= 0xC2 && lead <= 0xDF) {
       length = 2, c = lead & 0x1F;
@@ -54,7 +54,7 @@ bool IsValidUtf8(std::string_view bytes) {
       return false;
     }
     if (i + length > bytes.size()) return false;
-    for (int k = 1; k < length; ++k) {
+    for (std::size_t k = 1; k < length; ++k) {
       const auto next = static_cast<std::uint8_t>(bytes[i + k]);
       if ((next & 0xC0) != 0x80) return false;
       c = (c << 6) | (next & 0x3F);

@@ -61,8 +61,8 @@ void CircleStamp::CopyInto(QImage& image, QPoint corner) const {
     const int from = std::max(corner.x() + run.first, 0);
     const int to = std::min(corner.x() + run.first + run.count, image.width());
     if (row < 0 || row >= image.height() || from >= to) continue;
-    std::memcpy(bits + row * image.bytesPerLine() + from * sizeof(QRgb),
-                image_.constScanLine(run.row) + (from - corner.x()) * sizeof(QRgb),
+    std::memcpy(bits + row * image.bytesPerLine() + static_cast<std::size_t>(from) * sizeof(QRgb),
+                image_.constScanLine(run.row) + static_cast<std::size_t>(from - corner.x()) * sizeof(QRgb),
                 static_cast<std::size_t>(to - from) * sizeof(QRgb));
   }
 }

@@ -34,6 +34,9 @@ void LoadRandomSample(ProgramState& state, std::mt19937& random, double spread) 
   state.Estimates.RegA0 = intercept;
 }
 
+// A random whole number from 0 to n - 1.
+double Below(std::mt19937& random, unsigned n) { return static_cast<double>(random() % n); }
+
 // Scenes that take every way of the fast painter.
 void RandomPresses(ChartModel& model, double spread) {
   std::mt19937 random(11);
@@ -48,7 +51,7 @@ void RandomPresses(ChartModel& model, double spread) {
 void MixedColourCircles(ChartModel& model) {
   std::mt19937 random(5);
   const TColor colours[] = {clRed, clBlue, clGreen, clDefault};
-  for (int i = 0; i < 3000; ++i) model.Series1.AddPoint(random() % 40, random() % 25, "", colours[random() % 4]);
+  for (int i = 0; i < 3000; ++i) model.Series1.AddPoint(Below(random, 40), Below(random, 25), "", colours[random() % 4]);
 }
 
 // A NaN among the x values breaks the points' order by x: no search by x
@@ -58,15 +61,15 @@ void MixedColourCirclesWithNaNs(ChartModel& model) {
   std::mt19937 random(12);
   const TColor colours[] = {clRed, clBlue, clGreen};
   for (int i = 0; i < 3000; ++i) {
-    const double x = i % 200 == 100 ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(random() % 40);
-    model.Series1.AddPoint(x, random() % 25, "", colours[random() % 3]);
+    const double x = i % 200 == 100 ? std::numeric_limits<double>::quiet_NaN() : Below(random, 40);
+    model.Series1.AddPoint(x, Below(random, 25), "", colours[random() % 3]);
   }
 }
 
 // A line of two colours takes the way of every segment.
 void MixedColourLine(ChartModel& model) {
   std::mt19937 random(6);
-  for (int i = 0; i < 2000; ++i) model.Series2.AddPoint(random() % 100, random() % 1000, "", i % 2 ? clBlue : clRed);
+  for (int i = 0; i < 2000; ++i) model.Series2.AddPoint(Below(random, 100), Below(random, 1000), "", i % 2 ? clBlue : clRed);
 }
 
 void RepeatedPresses(ChartModel& model) {
