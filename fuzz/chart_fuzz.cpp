@@ -71,7 +71,7 @@ double AnyDouble(FuzzedDataProvider& input, double previous) {
   }
 }
 
-void CheckTicks(const std::vector<AxisTick>& ticks, const AxisScale& scale) {
+void CheckTicks(const std::vector<PlacedTick>& ticks, const AxisScale& scale) {
   const AxisRange& range = scale.range();
   if (!std::isfinite(range.minimum) || !std::isfinite(range.maximum)) return;
   // An axis of one pixel has room for no tick, unless all its values are one.
