@@ -78,7 +78,7 @@ std::string Windows1251ToUtf8(std::string_view bytes) {
     else if (b < 0xC0)
       AppendUtf8(out, kUpperHalf[b - 0x80]);
     else
-      AppendUtf8(out, 0x0410 + (b - 0xC0));
+      AppendUtf8(out, static_cast<char32_t>(0x0410 + (b - 0xC0)));
   }
   return out;
 }
