@@ -41,14 +41,16 @@ void LayOutLegend(const ChartModel& model, ChartLayout& layout, const TextMeasur
   }
 }
 
-// The ticks with their marks and labels: below the plot area for x, left
-// of it for y, each label centred on its tick.
-std::vector<PlacedTick> PlaceTicks(const std::vector<AxisTick>& ticks, const PixelRect& plot, bool bottom,
+enum class Side { Below, Left };
+
+// The ticks with their marks and labels on one side of the plot area (x
+// below it, y left of it), each label centred on its tick.
+std::vector<PlacedTick> PlaceTicks(const std::vector<AxisTick>& ticks, const PixelRect& plot, Side side,
                                    const TextMeasure& text) {
   std::vector<PlacedTick> placed;
   for (const AxisTick& tick : ticks) {
     const int width = text.width(tick.label);
-    if (bottom) {
+    if (side == Side::Below) {
       const PixelPoint end{tick.pixel, plot.bottom + kTickLength};
       placed.push_back(
           {tick, {tick.pixel, plot.bottom}, end, {{tick.pixel - width / 2, end.y + 1 + kLabelGap}, width, text.height}});
@@ -92,12 +94,12 @@ ChartLayout LayOutChart(const ChartModel& model, int width, int height, const Te
   int widestLabel = 0;
   for (const AxisTick& tick : yTicks) widestLabel = std::max(widestLabel, text.width(tick.label));
   plot.left = kMargin + widestLabel + kLabelGap + kTickLength;
-  layout.yTicks = PlaceTicks(yTicks, plot, false, text);
+  layout.yTicks = PlaceTicks(yTicks, plot, Side::Left, text);
 
   const AxisRange xRange =
       inflate ? InflatedRange(ranges.x, plot.right - plot.left, model.Series1.HorizSize + 1) : ranges.x;
   layout.x = AxisScale(xRange, plot.left, plot.right);
-  layout.xTicks = PlaceTicks(AxisTicks(layout.x, model.Labels, text.width, 2 * kMargin), plot, true, text);
+  layout.xTicks = PlaceTicks(AxisTicks(layout.x, model.Labels, text.width, 2 * kMargin), plot, Side::Below, text);
   return layout;
 }
 
