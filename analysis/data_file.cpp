@@ -106,7 +106,7 @@ void DataFile::ReadLine(std::string& line) {
     const char* const limit = buffer_.data() + end_;
     while (stop < limit && *stop != kCarriageReturn && *stop != kEndOfFileMark) ++stop;
     line.append(begin, stop);
-    position_ += stop - begin;
+    position_ += static_cast<std::size_t>(stop - begin);
     if (stop == limit) continue;
 
     if (*stop == kEndOfFileMark) {

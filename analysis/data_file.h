@@ -30,7 +30,6 @@ class DataFile {
   void Close();
 
   bool IsOpen() const { return descriptor_ >= 0; }
-  const std::string& name() const { return name_; }
 
  private:
   // Makes the buffer hold unread bytes; false at the end of the file or

@@ -32,8 +32,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace
-
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
@@ -42,7 +40,7 @@ bool IsValidUtf8(std::string_view bytes) {
       ++i;
       continue;
     }
-    int length;
+    std::size_t length;
     char32_t c;
     if (lead >= 0xC2 && lead <= 0xDF) {
       length = 2, c = lead & 0x1F;
@@ -54,7 +52,7 @@ bool IsValidUtf8(std::string_view bytes) {
       return false;
     }
     if (i + length > bytes.size()) return false;
-    for (int k = 1; k < length; ++k) {
+    for (std::size_t k = 1; k < length; ++k) {
       const auto next = static_cast<std::uint8_t>(bytes[i + k]);
       if ((next & 0xC0) != 0x80) return false;
       c = (c << 6) | (next & 0x3F);
@@ -68,6 +66,8 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+}  // namespace
+
 std::string Windows1251ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() * 2);
@@ -78,7 +78,7 @@ std::string Windows1251ToUtf8(std::string_view bytes) {
     else if (b < 0xC0)
       AppendUtf8(out, kUpperHalf[b - 0x80]);
     else
-      AppendUtf8(out, 0x0410 + (b - 0xC0));
+      AppendUtf8(out, static_cast<char32_t>(0x0410 + (b - 0xC0)));
   }
   return out;
 }

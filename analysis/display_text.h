@@ -9,7 +9,6 @@
 
 namespace pairstat {
 
-bool IsValidUtf8(std::string_view bytes);
 std::string Windows1251ToUtf8(std::string_view bytes);
 std::string DisplayText(std::string_view bytes);
 

@@ -15,8 +15,13 @@ namespace pairstat {
 
 struct ExtendedFields {
   static constexpr int kBias = 16383;
-  static constexpr std::uint16_t kMaxExponent = 0x7FFF;
+  // The sign and the exponent share the format's top 16 bits.
+  static constexpr std::uint16_t kSignBit = 0x8000;
+  static constexpr std::uint16_t kExponentMask = 0x7FFF;
+  static constexpr std::uint16_t kMaxExponent = kExponentMask;
   static constexpr std::uint64_t kIntegerBit = 1ULL << 63;
+  // The fraction's top bit, set in a quiet NaN.
+  static constexpr std::uint64_t kQuietBit = 1ULL << 62;
 
   bool sign = false;
   std::uint16_t exponent = 0;  // 15 bits
@@ -35,7 +40,8 @@ inline ExtendedFields FieldsFromBytes(const unsigned char* bytes) {
   std::uint16_t signAndExponent = 0;
   for (int i = 7; i >= 0; --i) significand = significand << 8 | bytes[i];
   signAndExponent = static_cast<std::uint16_t>(bytes[9] << 8 | bytes[8]);
-  return {(signAndExponent & 0x8000) != 0, static_cast<std::uint16_t>(signAndExponent & 0x7FFF), significand};
+  return {(signAndExponent & ExtendedFields::kSignBit) != 0,
+          static_cast<std::uint16_t>(signAndExponent & ExtendedFields::kExponentMask), significand};
 }
 
 inline void FieldsToBytes(const ExtendedFields& fields, unsigned char* bytes) {

@@ -18,10 +18,11 @@ DecimalDigits RoundedDigits(Extended magnitude) {
   const bool roundUp = rounded.digits[15] >= '5';
   rounded.digits.resize(15);
   if (roundUp) {
-    int i = 14;
-    while (i >= 0 && rounded.digits[i] == '9') rounded.digits[i--] = '0';
-    if (i >= 0) {
-      ++rounded.digits[i];
+    // i: one past the digit the carry has reached.
+    std::size_t i = 15;
+    while (i > 0 && rounded.digits[i - 1] == '9') rounded.digits[--i] = '0';
+    if (i > 0) {
+      ++rounded.digits[i - 1];
     } else {
       rounded.digits = "1";
       ++rounded.exponent;
@@ -39,21 +40,23 @@ std::string NumberToText(Extended value, char decimalMark) {
   if (Abs(value) < kSmallestNormalExtended) return "0";
 
   const auto [digits, k] = RoundedDigits(Abs(value));
-  const int n = static_cast<int>(digits.size());
+  const std::size_t n = digits.size();
   std::string text = value < 0 ? "-" : "";
 
   if (k >= 0 && k <= 14) {
-    if (n <= k + 1) {
-      text += digits + std::string(k + 1 - n, '0');
+    // The digits before the decimal mark.
+    const auto whole = static_cast<std::size_t>(k + 1);
+    if (n <= whole) {
+      text += digits + std::string(whole - n, '0');
     } else {
-      text += digits.substr(0, k + 1) + decimalMark + digits.substr(k + 1);
+      text += digits.substr(0, whole) + decimalMark + digits.substr(whole);
     }
   } else if (k >= -4 && k < 0) {
     // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) when
     // a literal is prepended to a temporary string.
     text += '0';
     text += decimalMark;
-    text.append(-k - 1, '0');
+    text.append(static_cast<std::size_t>(-k - 1), '0');
     text += digits;
   } else {
     text += digits[0];

@@ -40,7 +40,7 @@ inline constexpr std::array<Extended, 10> kHigh = {  // 10^(512·k), all that sc
 template <std::size_t N>
 Extended Pick(const std::array<Extended, N>& powers, long long k) {
   assert(k >= 0 && k < static_cast<long long>(N));
-  return powers[k];
+  return powers[static_cast<std::size_t>(k)];
 }
 
 }  // namespace powers_of_ten

@@ -17,7 +17,7 @@ constexpr mpfr_prec_t kPrecision = 64;
 // The FPU's answer to an invalid operation: the negative quiet NaN
 // "real indefinite".
 constexpr SoftExtended kDefaultNaN =
-    SoftExtended::FromFields({true, ExtendedFields::kMaxExponent, 0xC000000000000000ULL});
+    SoftExtended::FromFields({true, ExtendedFields::kMaxExponent, ExtendedFields::kIntegerBit | ExtendedFields::kQuietBit});
 
 // MPFR writes x = m·2^e with 0.5 <= m < 1: the largest extended number is
 // just below 2^16384 and the smallest denormal is 2^-16445 = 0.5·2^-16444.
@@ -153,8 +153,9 @@ SoftExtended SoftExtended::PowerOfTen(unsigned k) {
 double ToDouble(SoftExtended a) {
   const ExtendedFields f = a.Fields();
   if (IsNaN(a)) {
-    const std::uint64_t bits = (std::uint64_t{f.sign} << 63) | (std::uint64_t{0x7FF} << 52) | (1ULL << 51) |
-                               ((f.significand >> 11) & ((1ULL << 52) - 1));
+    const std::uint64_t bits = (std::uint64_t{f.sign} << DoubleBits::kSignShift) |
+                               (DoubleBits::kExponentMask << DoubleBits::kExponentShift) | DoubleBits::kQuietBit |
+                               ((f.significand >> DoubleBits::kToExtendedShift) & DoubleBits::kFractionMask);
     return std::bit_cast<double>(bits);
   }
   Number x(f);

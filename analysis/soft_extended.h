@@ -20,6 +20,23 @@
 
 namespace pairstat {
 
+// The fields of a double's bits: sign, 11-bit exponent biased by 1023,
+// 52-bit fraction.
+struct DoubleBits {
+  static constexpr int kSignShift = 63;
+  static constexpr int kExponentShift = 52;
+  static constexpr std::uint64_t kExponentMask = 0x7FF;  // after the shift; all ones: infinity or NaN
+  static constexpr int kBias = 1023;
+  static constexpr int kFractionBits = 52;
+  static constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
+  static constexpr std::uint64_t kQuietBit = std::uint64_t{1} << (kFractionBits - 1);
+  // A denormal (exponent 0) is its fraction times 2^kDenormalScale.
+  static constexpr int kDenormalScale = 1 - kBias - kFractionBits;
+  // A double's fraction lies this many bits below the extended fraction's
+  // top, which is just below the integer bit.
+  static constexpr int kToExtendedShift = 63 - kFractionBits;
+};
+
 class SoftExtended {
  public:
   constexpr SoftExtended() = default;  // +0
@@ -34,11 +51,13 @@ class SoftExtended {
   static constexpr SoftExtended FromFields(const ExtendedFields& fields) {
     SoftExtended value;
     value.significand_ = fields.significand;
-    value.signAndExponent_ = static_cast<std::uint16_t>((fields.sign ? 0x8000 : 0) | (fields.exponent & 0x7FFF));
+    value.signAndExponent_ = static_cast<std::uint16_t>((fields.sign ? ExtendedFields::kSignBit : 0) |
+                                                        (fields.exponent & ExtendedFields::kExponentMask));
     return value;
   }
   constexpr ExtendedFields Fields() const {
-    return {(signAndExponent_ & 0x8000) != 0, static_cast<std::uint16_t>(signAndExponent_ & 0x7FFF), significand_};
+    return {(signAndExponent_ & ExtendedFields::kSignBit) != 0,
+            static_cast<std::uint16_t>(signAndExponent_ & ExtendedFields::kExponentMask), significand_};
   }
 
   // 10^k rounded once to the format.
@@ -55,11 +74,11 @@ class SoftExtended {
   friend EighteenDigits RoundToEighteenDigits(SoftExtended magnitude);
 
   friend constexpr SoftExtended operator-(SoftExtended a) {
-    a.signAndExponent_ ^= 0x8000;
+    a.signAndExponent_ ^= ExtendedFields::kSignBit;
     return a;
   }
   friend constexpr SoftExtended Abs(SoftExtended a) {
-    a.signAndExponent_ &= 0x7FFF;
+    a.signAndExponent_ &= ExtendedFields::kExponentMask;
     return a;
   }
   // Non-canonical patterns other than pseudo-denormals are invalid operands
@@ -107,18 +126,19 @@ constexpr SoftExtended::SoftExtended(Integer value) {
 
 constexpr SoftExtended::SoftExtended(double value) {
   const auto bits = std::bit_cast<std::uint64_t>(value);
-  const bool negative = (bits >> 63) != 0;
-  const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (exponent == 0x7FF) {
-    *this = FromFields({negative, ExtendedFields::kMaxExponent, ExtendedFields::kIntegerBit | (fraction << 11)});
+  const bool negative = (bits >> DoubleBits::kSignShift) != 0;
+  const auto exponent = static_cast<int>((bits >> DoubleBits::kExponentShift) & DoubleBits::kExponentMask);
+  const std::uint64_t fraction = bits & DoubleBits::kFractionMask;
+  const std::uint64_t significand = ExtendedFields::kIntegerBit | (fraction << DoubleBits::kToExtendedShift);
+  if (exponent == static_cast<int>(DoubleBits::kExponentMask)) {
+    *this = FromFields({negative, ExtendedFields::kMaxExponent, significand});
   } else if (exponent != 0) {
-    *this = FromFields({negative, static_cast<std::uint16_t>(exponent - 1023 + ExtendedFields::kBias),
-                        ExtendedFields::kIntegerBit | (fraction << 11)});
+    *this = FromFields({negative, static_cast<std::uint16_t>(exponent - DoubleBits::kBias + ExtendedFields::kBias),
+                        significand});
   } else if (fraction != 0) {
     // A double denormal, fraction·2^-1074, is a normal extended number.
     const int shift = std::countl_zero(fraction);
-    *this = FromFields({negative, static_cast<std::uint16_t>(ExtendedFields::kBias + 63 - 1074 - shift),
+    *this = FromFields({negative, static_cast<std::uint16_t>(ExtendedFields::kBias + 63 + DoubleBits::kDenormalScale - shift),
                         fraction << shift});
   } else {
     *this = FromFields({negative, 0, 0});

@@ -292,7 +292,7 @@ class QtCharts : public Peer {
       if (series->count() == 0) continue;
       minX = std::min(minX, series->at(0).x());
       maxX = std::max(maxX, series->at(series->count() - 1).x());
-      for (qsizetype i = 0; i < series->count(); ++i) {
+      for (int i = 0; i < series->count(); ++i) {
         minY = std::min(minY, series->at(i).y());
         maxY = std::max(maxY, series->at(i).y());
       }
@@ -315,23 +315,23 @@ struct Scene {
   Session session;
 };
 
-std::unique_ptr<Scene> scene;
+std::unique_ptr<Scene> currentScene;
 
 // The scene of size points; made again when asked for a fresh one.
 Scene& SceneOf(long size, bool fresh = false) {
   // The widgets go before the application object does.
-  static const bool cleanUp = (qAddPostRoutine([] { scene.reset(); }), true);
+  static const bool cleanUp = (qAddPostRoutine([] { currentScene.reset(); }), true);
   (void)cleanUp;
-  if (scene && scene->size == size && !fresh) return *scene;
-  scene.reset();
-  scene = std::make_unique<Scene>();
-  scene->size = size;
-  scene->chart = std::make_unique<TChart>(nullptr);
-  scene->chart->resize(kWidth, kHeight);
-  for (long added = 0; added < size; added += 251) scene->session.Press(scene->chart->Series1, scene->chart->Series2);
-  scene->chart->show();
+  if (currentScene && currentScene->size == size && !fresh) return *currentScene;
+  currentScene.reset();
+  currentScene = std::make_unique<Scene>();
+  currentScene->size = size;
+  currentScene->chart = std::make_unique<TChart>(nullptr);
+  currentScene->chart->resize(kWidth, kHeight);
+  for (long added = 0; added < size; added += 251) currentScene->session.Press(currentScene->chart->Series1, currentScene->chart->Series2);
+  currentScene->chart->show();
   QCoreApplication::processEvents();
-  return *scene;
+  return *currentScene;
 }
 
 using PeerOfScene = std::unique_ptr<Peer> Scene::*;

@@ -35,8 +35,6 @@ AxisRange InflatedRange(AxisRange range, int pixels, int margin);
 // that grows upwards). Every value of a degenerate range lands in the middle.
 class AxisScale {
  public:
-  static constexpr int kPixelLimit = 1'000'000;
-
   AxisScale() = default;
   AxisScale(AxisRange range, int firstPixel, int lastPixel);
 
@@ -67,6 +65,9 @@ class AxisScale {
   int PixelCount() const { return (last_ > first_ ? last_ - first_ : first_ - last_) + 1; }
 
  private:
+  // Pixels stay within this many of 0.
+  static constexpr int kPixelLimit = 1'000'000;
+
   AxisRange range_;
   int first_ = 0, last_ = 0;
   // Values are measured at half their size where the range's width

@@ -1,6 +1,8 @@
 #pragma once
-// Where each part of the chart goes at a given size: the title, the legend,
-// the plot area, and both axes with their ranges and labelled ticks.
+// Where each part of the chart goes at a given size: the title, the legend
+// with its entries' symbols and texts, the plot area, and both axes with
+// their ranges and labelled ticks. The painters draw at these places and
+// measure nothing of their own, so the two cannot disagree.
 
 #include <functional>
 #include <string>
@@ -13,27 +15,40 @@ namespace pairstat::chart {
 
 struct TextMeasure {
   std::function<int(const std::string&)> width;
-  int height = 13;
+  int height = 13;  // of a line
+};
+
+// A text's box: as wide as the text measures and a line high.
+struct TextBox {
+  PixelPoint corner;  // the top left one
+  int width = 0, height = 0;
+  PixelRect Area() const { return {corner.x, corner.y, corner.x + width - 1, corner.y + height - 1}; }
+  bool operator==(const TextBox&) const = default;
 };
 
 struct LegendEntry {
   const TChartSeries* series;
   PixelRect symbol;  // where its small circle or line goes
-  PixelPoint text;   // left end of the text's middle line
+  TextBox text;
+};
+
+// A tick as drawn: its mark from the plot area's frame outwards, and its
+// label's box beyond the mark's end.
+struct PlacedTick : AxisTick {
+  PixelPoint markFrom, markTo;
+  TextBox labelBox;
 };
 
 struct ChartLayout {
   PixelRect chart;
-  PixelRect title;
+  TextBox title;     // centred in the row above the plot area
   PixelRect legend;  // empty when no legend shows
+  PixelRect legendShadow;
   std::vector<LegendEntry> legendEntries;
   PixelRect plot;  // the plot area, its black frame included
   AxisScale x, y;
-  std::vector<AxisTick> xTicks, yTicks;
+  std::vector<PlacedTick> xTicks, yTicks;
 };
-
-inline constexpr int kLegendShadow = 3;
-inline constexpr int kTickLength = 4;
 
 ChartLayout LayOutChart(const ChartModel& model, int width, int height, const TextMeasure& text);
 

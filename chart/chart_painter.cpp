@@ -1,7 +1,6 @@
 #include "chart/chart_painter.h"
 
 #include <QFontMetrics>
-#include <cmath>
 #include <memory>
 #include <unordered_map>
 
@@ -11,7 +10,12 @@ namespace pairstat::chart {
 
 namespace {
 
-QRect ToQRect(const PixelRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QPoint ToQPoint(PixelPoint p) { return QPoint(p.x, p.y); }
+
+// A text with its box's top left corner where the layout put it.
+void DrawText(QPainter& painter, const QFontMetrics& metrics, const TextBox& box, const std::string& text) {
+  painter.drawText(box.corner.x, box.corner.y + metrics.ascent(), QString::fromStdString(text));
+}
 
 void PaintBackground(QPainter& painter, const ChartLayout& layout, const ChartStyle& style, TColor colour) {
   const QRect all = ToQRect(layout.chart);
@@ -28,7 +32,7 @@ void PaintBackground(QPainter& painter, const ChartLayout& layout, const ChartSt
 void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartStyle& style, const QFontMetrics& metrics) {
   if (layout.legend.Width() <= 0) return;
   const QRect box = ToQRect(layout.legend);
-  painter.fillRect(box.translated(kLegendShadow, kLegendShadow), Qt::black);
+  painter.fillRect(ToQRect(layout.legendShadow), Qt::black);
   painter.fillRect(box, Qt::white);
   painter.setPen(Qt::black);
   painter.setBrush(Qt::NoBrush);
@@ -47,25 +51,57 @@ void PaintLegend(QPainter& painter, const ChartLayout& layout, const ChartStyle&
       painter.drawLine(symbol.left, middle, symbol.right, middle);
     }
     painter.setPen(Qt::black);
-    painter.drawText(entry.text.x, entry.text.y - metrics.height() / 2 + metrics.ascent(),
-                     QString::fromStdString(entry.series->LegendText()));
+    DrawText(painter, metrics, entry.text, entry.series->LegendText());
   }
+}
+
+// Grid lines go only at labels strictly inside the axis' range: none on an
+// axis from a value to the same value, whose one label stands in the middle.
+bool HasGridLine(const AxisTick& tick, const AxisScale& scale) {
+  return tick.value > scale.range().minimum && tick.value < scale.range().maximum;
+}
+
+void PaintAxes(QPainter& painter, const ChartLayout& layout, const QFontMetrics& metrics, const QColor& text) {
+  const PixelRect& plot = layout.plot;
+  // The grid first (the x lines before the y lines, which cross them): it
+  // lies inside the plot area, apart from the ticks and labels.
+  const GridLine vertical(QSize(1, plot.Height() - 2), painter), horizontal(QSize(plot.Width() - 2, 1), painter);
+  for (const PlacedTick& tick : layout.xTicks)
+    if (HasGridLine(tick, layout.x)) vertical.Draw(painter, QPoint(tick.pixel, plot.top + 1));
+  for (const PlacedTick& tick : layout.yTicks)
+    if (HasGridLine(tick, layout.y)) horizontal.Draw(painter, QPoint(plot.left + 1, tick.pixel));
+  painter.setPen(text);
+  for (const auto* ticks : {&layout.xTicks, &layout.yTicks}) {
+    for (const PlacedTick& tick : *ticks) {
+      painter.drawLine(ToQPoint(tick.markFrom), ToQPoint(tick.markTo));
+      DrawText(painter, metrics, tick.labelBox, tick.label);
+    }
+  }
+  painter.setPen(Qt::black);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(ToQRect(plot).adjusted(0, 0, -1, -1));
+}
+
+FramePicture::Shown ShownBy(const ChartModel& model, const ChartLayout& layout, const ChartStyle& style, int ratio) {
+  FramePicture::Shown shown{style, ratio, layout.chart, layout.legend, layout.plot, layout.title, {}, {},
+                            model.TitleText, model.TitleColor, model.Color, {}};
+  for (const PlacedTick& tick : layout.xTicks) shown.xTicks.emplace_back(tick.pixel, tick.label, HasGridLine(tick, layout.x));
+  for (const PlacedTick& tick : layout.yTicks) shown.yTicks.emplace_back(tick.pixel, tick.label, HasGridLine(tick, layout.y));
+  for (const LegendEntry& entry : layout.legendEntries) {
+    const auto* points = dynamic_cast<const TPointSeries*>(entry.series);
+    shown.legendEntries.emplace_back(entry.series->LegendText(), entry.series->SeriesColor, points ? points->HorizSize : 0,
+                                     points ? points->VertSize : 0);
+  }
+  return shown;
 }
 
 }  // namespace
 
-QImage TransparentImage(QSize size, int devicePixelRatio) {
-  QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(devicePixelRatio);
-  image.fill(Qt::transparent);
-  return image;
-}
-
 GridLine::GridLine(QSize size, const QPainter& painter) : size_(size) {
-  const qreal ratio = painter.device()->devicePixelRatio();
-  if (ratio != std::floor(ratio) || size.isEmpty()) return;
+  const std::optional<int> ratio = WholeDeviceRatio(painter);
+  if (!ratio || size.isEmpty()) return;
   // A margin holds the pen's reach.
-  stamp_ = TransparentImage(size + 2 * QSize(kPenReach, kPenReach), static_cast<int>(ratio));
+  stamp_ = TransparentImage(size + 2 * QSize(kPenReach, kPenReach), *ratio);
   QPainter line(&stamp_);
   DrawLine(line, QPoint(kPenReach, kPenReach));
 }
@@ -79,57 +115,6 @@ void GridLine::DrawLine(QPainter& painter, QPoint start) const {
   if (size_.isEmpty()) return;
   painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
   painter.drawLine(start, start + QPoint(size_.width() - 1, size_.height() - 1));
-}
-
-namespace {
-
-// Grid lines go only at labels strictly inside the axis' range: none on an
-// axis from a value to the same value, whose one label stands in the middle.
-bool HasGridLine(const AxisTick& tick, const AxisScale& scale) {
-  return tick.value > scale.range().minimum && tick.value < scale.range().maximum;
-}
-
-void PaintAxes(QPainter& painter, const ChartLayout& layout, const QFontMetrics& metrics, const QColor& text) {
-  const PixelRect& plot = layout.plot;
-  // The grid first (the x lines before the y lines, which cross them): it
-  // lies inside the plot area, apart from the ticks and labels.
-  const GridLine vertical(QSize(1, plot.Height() - 2), painter), horizontal(QSize(plot.Width() - 2, 1), painter);
-  for (const AxisTick& tick : layout.xTicks)
-    if (HasGridLine(tick, layout.x)) vertical.Draw(painter, QPoint(tick.pixel, plot.top + 1));
-  for (const AxisTick& tick : layout.yTicks)
-    if (HasGridLine(tick, layout.y)) horizontal.Draw(painter, QPoint(plot.left + 1, tick.pixel));
-  painter.setPen(text);
-  for (const AxisTick& tick : layout.xTicks) {
-    painter.drawLine(tick.pixel, plot.bottom, tick.pixel, plot.bottom + kTickLength);
-    const QString label = QString::fromStdString(tick.label);
-    painter.drawText(tick.pixel - metrics.horizontalAdvance(label) / 2, plot.bottom + kTickLength + 2 + metrics.ascent(), label);
-  }
-  for (const AxisTick& tick : layout.yTicks) {
-    painter.drawLine(plot.left - kTickLength, tick.pixel, plot.left, tick.pixel);
-    const QString label = QString::fromStdString(tick.label);
-    painter.drawText(plot.left - kTickLength - 2 - metrics.horizontalAdvance(label),
-                     tick.pixel - metrics.height() / 2 + metrics.ascent(), label);
-  }
-  painter.setPen(Qt::black);
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(ToQRect(plot).adjusted(0, 0, -1, -1));
-}
-
-}  // namespace
-
-QFont ChartFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("DejaVu Sans")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
-}
-
-ChartStyle PictureStyle() { return {ChartFont(), QColor(239, 239, 239), Qt::black}; }
-
-QColor ToQColor(TColor colour, const ChartStyle& style) {
-  if (colour == clBtnFace) return style.face;
-  return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
 }
 
 TextMeasure MeasureWith(const QFont& font) {
@@ -154,39 +139,17 @@ void PaintChartFrame(QPainter& painter, const ChartModel& model, const ChartLayo
   PaintBackground(painter, layout, style, model.Color);
   PaintLegend(painter, layout, style, metrics);
   painter.setPen(ToQColor(model.TitleColor, style));
-  const QString title = QString::fromStdString(model.TitleText);
-  painter.drawText((layout.title.left + layout.title.right + 1 - metrics.horizontalAdvance(title)) / 2,
-                   layout.title.top + metrics.ascent(), title);
+  DrawText(painter, metrics, layout.title, model.TitleText);
   PaintAxes(painter, layout, metrics, style.text);
 }
 
-QRect SeriesClip(const ChartLayout& layout) { return ToQRect(layout.plot).adjusted(1, 1, -1, -1); }
-
-namespace {
-
-FramePicture::Shown ShownBy(const ChartModel& model, const ChartLayout& layout, const ChartStyle& style, qreal ratio) {
-  FramePicture::Shown shown{style, ratio, layout.chart, layout.title, layout.legend, layout.plot, {}, {},
-                            model.TitleText, model.TitleColor, model.Color, {}};
-  for (const AxisTick& tick : layout.xTicks) shown.xTicks.emplace_back(tick.pixel, tick.label, HasGridLine(tick, layout.x));
-  for (const AxisTick& tick : layout.yTicks) shown.yTicks.emplace_back(tick.pixel, tick.label, HasGridLine(tick, layout.y));
-  for (const LegendEntry& entry : layout.legendEntries) {
-    const auto* points = dynamic_cast<const TPointSeries*>(entry.series);
-    shown.legendEntries.emplace_back(entry.series->LegendText(), entry.series->SeriesColor, points ? points->HorizSize : 0,
-                              points ? points->VertSize : 0);
-  }
-  return shown;
-}
-
-}  // namespace
-
 void FramePicture::Paint(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const ChartStyle& style) {
-  const qreal ratio = painter.device()->devicePixelRatio();
-  if (ratio != std::floor(ratio)) return PaintChartFrame(painter, model, layout, style);  // no whole device pixels
-  Shown shown = ShownBy(model, layout, style, ratio);
+  const std::optional<int> ratio = WholeDeviceRatio(painter);
+  if (!ratio) return PaintChartFrame(painter, model, layout, style);  // a picture would fall between device pixels
+  Shown shown = ShownBy(model, layout, style, *ratio);
   if (picture_.isNull() || !(shown == shown_)) {
-    const int r = static_cast<int>(ratio);
-    picture_ = QImage(layout.chart.Width() * r, layout.chart.Height() * r, QImage::Format_ARGB32_Premultiplied);
-    picture_.setDevicePixelRatio(ratio);
+    picture_ = QImage(layout.chart.Width() * *ratio, layout.chart.Height() * *ratio, QImage::Format_ARGB32_Premultiplied);
+    picture_.setDevicePixelRatio(*ratio);
     QPainter frame(&picture_);
     frame.translate(-layout.chart.left, -layout.chart.top);
     PaintChartFrame(frame, model, layout, style);

@@ -4,8 +4,6 @@
 // the line series (series_painter.h). What does not change between redraws
 // can be kept in a FramePicture.
 
-#include <QColor>
-#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <string>
@@ -14,37 +12,15 @@
 
 #include "chart/chart_layout.h"
 #include "chart/chart_model.h"
+#include "chart/drawing.h"
 
 namespace pairstat::chart {
 
-// What the chart takes from its surroundings: the font and the system
-// colours of the palette it stands in.
-struct ChartStyle {
-  QFont font;
-  QColor face;  // the system face colour, clBtnFace
-  QColor text;  // the axis labels and tick marks
-  bool operator==(const ChartStyle&) const = default;
-};
-
-// The chart's own font, DejaVu Sans at 11 pixels.
-QFont ChartFont();
-// The look of a chart drawn away from any window (pictures, tests,
-// benchmarks): the chart's font, black text on Qt's default face colour.
-ChartStyle PictureStyle();
-
-QColor ToQColor(TColor colour, const ChartStyle& style);
 // Text widths in font; each text is measured once and remembered.
 TextMeasure MeasureWith(const QFont& font);
 
 // Everything but the series.
 void PaintChartFrame(QPainter& painter, const ChartModel& model, const ChartLayout& layout, const ChartStyle& style);
-// How far a pen of one pixel reaches past what it draws, in logical
-// pixels: scaled up by the device pixel ratio, it spreads half a pixel out.
-inline constexpr int kPenReach = 1;
-
-// A fully transparent image of size logical pixels at an integer device
-// pixel ratio, for a stamp or a layer of stamps.
-QImage TransparentImage(QSize size, int devicePixelRatio);
 
 // A dotted grid line of a size, one pixel wide or high, drawn once at the
 // device's resolution and stamped where each line of an axis starts: a dash
@@ -64,9 +40,6 @@ class GridLine {
   QImage stamp_;
 };
 
-// The area the series are drawn in: inside the plot area's frame.
-QRect SeriesClip(const ChartLayout& layout);
-
 // The frame, everything but the series, kept as a picture between redraws
 // and drawn again when anything it shows changes: the layout's rectangles
 // and ticks, the title, the chart's colour, the legend's entries, the style
@@ -78,8 +51,9 @@ class FramePicture {
   // What the frame shows.
   struct Shown {
     ChartStyle style;
-    qreal devicePixelRatio = 0;
-    PixelRect chart, title, legend, plot;
+    int devicePixelRatio = 0;
+    PixelRect chart, legend, plot;
+    TextBox title;
     // pixel, label and whether the tick has a grid line
     std::vector<std::tuple<int, std::string, bool>> xTicks, yTicks;
     std::string titleText;

@@ -8,6 +8,9 @@ namespace pairstat::chart {
 
 namespace {
 
+// A zoom drag must reach further than this both ways.
+constexpr int kMinimumZoomDrag = 16;
+
 // New ranges for the view, unless an axis could not show its range: a zoom
 // or a scroll that would leave fewer distinct doubles than pixels, or a
 // width beyond the doubles, leaves the view as it is. An axis whose range

@@ -18,6 +18,7 @@ namespace pairstat::chart {
 
 struct PixelPoint {
   int x = 0, y = 0;
+  bool operator==(const PixelPoint&) const = default;
 };
 
 // A rectangle of pixels with inclusive edges.
@@ -36,8 +37,6 @@ struct ViewRanges {
 
 class ChartView {
  public:
-  static constexpr int kMinimumZoomDrag = 16;
-
   // The ranges in force while zoomed or scrolled; nothing in the automatic view.
   const std::optional<ViewRanges>& fixedRanges() const { return fixed_; }
   // The rectangle being dragged for a zoom, to show while the button is down.

@@ -4,14 +4,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace pairstat::chart {
 
 namespace {
-
-// Blocks grow by a little at a time, so the room they hold in reserve stays
-// a small part of their points.
-constexpr std::uint32_t kGrowth = 32;
 
 // The number of points among count that have x less than or equal to x, in
 // points sorted by x.
@@ -22,6 +19,8 @@ std::uint32_t PointsUpTo(const Point* points, std::uint32_t count, double x) {
 
 }  // namespace
 
+std::uint32_t PointStore::Grown(std::uint32_t capacity) { return std::min(capacity + kGrowth, kBlockSize); }
+
 std::pair<std::size_t, std::uint32_t> PointStore::FindPlace(double x) const {
   // The first block whose last x is greater than x; the point goes into it,
   // after its points with x less than or equal. Past every block: the end.
@@ -30,7 +29,7 @@ std::pair<std::size_t, std::uint32_t> PointStore::FindPlace(double x) const {
   // Then the pivots up to x, and the stretch of points after the last.
   const Block& found = *blocks_[block];
   std::uint32_t pivots = 0;
-  for (std::uint32_t k = 0; k * kPivotStride < found.size; ++k) pivots += found.pivots[k] <= x ? 1 : 0;
+  for (std::uint32_t k = 0; k * kPivotStride < found.size; ++k) pivots += found.pivots[k] <= x ? 1u : 0u;
   // Before every point of the block is the end of the one before, where
   // the point moves no other.
   if (pivots == 0) return block > 0 ? std::pair{block - 1, blocks_[block - 1]->size} : std::pair{block, 0u};
@@ -52,7 +51,7 @@ bool PointStore::MakeRoom(Block& block, std::uint32_t offset) {
   if (block.front + block.size == block.capacity) {
     // Appends keep all the room after the points; other insertions share it
     // out before and after them.
-    const std::uint32_t capacity = std::min(block.capacity + kGrowth, kBlockSize);
+    const std::uint32_t capacity = Grown(block.capacity);
     Reallocate(block, capacity, offset == block.size ? 0 : (capacity - block.size) / 2);
   }
   return false;
@@ -64,12 +63,12 @@ void PointStore::SplitBlock(std::size_t index, std::uint32_t at) {
   Block& tail = *made;
   tail.points = full.points + at;
   tail.size = full.size - at;
-  Reallocate(tail, tail.size + kGrowth, 0);
+  Reallocate(tail, Grown(tail.size), 0);
   if (at < full.size) {
     tail.colours = full.colours.SplitAt(at);
     tail.labels = full.labels.SplitAt(at);
     full.size = at;
-    Reallocate(full, at + kGrowth, 0);
+    Reallocate(full, Grown(at), 0);
   }
   FindExtent(full);
   FindExtent(tail);
@@ -101,7 +100,11 @@ void PointStore::FindExtent(Block& block) {
 
 void PointStore::WidenExtent(Block& block, double y) {
   // A NaN has no place among the others: the extent becomes all doubles.
-  if (std::isnan(y)) y = -std::numeric_limits<double>::infinity(), block.maxY = -y;
+  if (std::isnan(y)) {
+    block.minY = -std::numeric_limits<double>::infinity();
+    block.maxY = std::numeric_limits<double>::infinity();
+    return;
+  }
   block.minY = std::min(block.minY, y);
   block.maxY = std::max(block.maxY, y);
 }
@@ -175,8 +178,8 @@ std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::
   WidenExtent(target, y);
   minY_ = std::min(minY_, y);
   maxY_ = std::max(maxY_, y);
-  if (size_ == 1) firstColour_ = colour;
-  mixedColours_ = mixedColours_ || colour != firstColour_;
+  if (size_ == 1) uniformColour_ = colour;
+  else if (uniformColour_ != colour) uniformColour_.reset();
   hasNaNX_ = hasNaNX_ || std::isnan(x);
   for (std::size_t i = block + 1; i <= sizeTree_.size(); i += i & -i) ++sizeTree_[i - 1];
   return PointsBefore(block) + offset;
@@ -218,6 +221,76 @@ std::size_t PointStore::MemoryBytes() const {
     bytes += sizeof(Block) + block->capacity * sizeof(Point) + block->colours.MemoryBytes() + block->labels.MemoryBytes();
   for (const std::string& label : labels_) bytes += sizeof(std::string) + label.capacity();
   return bytes;
+}
+
+namespace {
+
+// Two doubles with the same bits: a NaN is itself, 0 and -0 differ.
+bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+std::string Broken(const std::string& what, std::size_t block) { return what + " (block " + std::to_string(block) + ")"; }
+
+}  // namespace
+
+std::string PointStore::Verify() const {
+  if (lastX_.size() != blocks_.size() || sizeTree_.size() != blocks_.size())
+    return "the last x or the tree of sizes does not have one entry per block";
+  std::size_t points = 0, labelled = 0;
+  bool nanX = false;
+  double minY = std::numeric_limits<double>::infinity(), maxY = -minY;
+  std::set<TColor> colours;
+  std::set<std::uint32_t> labels;
+  const Point* previous = nullptr;
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    const Block& block = *blocks_[b];
+    if (block.size == 0) return Broken("an empty block", b);
+    if (block.size > kBlockSize || block.capacity > kBlockSize) return Broken("a block above its largest size", b);
+    if (block.points != block.storage.get() + block.front || block.front + block.size > block.capacity)
+      return Broken("points outside their block's storage", b);
+    if (block.capacity - block.size > 2 * kGrowth) return Broken("more room in a block than two growths", b);
+    if (!Same(lastX_[b], block.points[block.size - 1].x)) return Broken("a last x that is not the block's", b);
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (std::uint32_t i = 0; i < block.size; ++i) {
+      const Point& point = block.points[i];
+      nanX = nanX || std::isnan(point.x);
+      if (!hasNaNX_ && previous != nullptr && !(previous->x <= point.x)) return Broken("x out of order", b);
+      previous = &point;
+      if (i % kPivotStride == 0 && !Same(block.pivots[i / kPivotStride], point.x)) return Broken("a pivot out of date", b);
+      if (std::isnan(point.y)) {
+        low = -std::numeric_limits<double>::infinity(), high = std::numeric_limits<double>::infinity();
+      } else {
+        low = std::min(low, point.y), high = std::max(high, point.y);
+        minY = std::min(minY, point.y), maxY = std::max(maxY, point.y);
+      }
+    }
+    if (block.minY != low || block.maxY != high) return Broken("a block's extent that is not its points'", b);
+    if (const char* broken = block.colours.BrokenInvariant(block.size)) return Broken(std::string("colours: ") + broken, b);
+    if (const char* broken = block.labels.BrokenInvariant(block.size)) return Broken(std::string("labels: ") + broken, b);
+    const auto& colourRuns = block.colours.runs();
+    for (const auto& run : colourRuns) colours.insert(run.value);
+    const auto& labelRuns = block.labels.runs();
+    for (std::size_t r = 0; r < labelRuns.size(); ++r) {
+      if (labelRuns[r].value == 0) continue;
+      const std::uint32_t end = r + 1 < labelRuns.size() ? labelRuns[r + 1].start : block.size;
+      if (end - labelRuns[r].start != 1) return Broken("a label held by more than one point", b);
+      if (labelRuns[r].value > labels_.size() || !labels.insert(labelRuns[r].value).second)
+        return Broken("a label index out of the labels or used twice", b);
+      ++labelled;
+    }
+    // The tree: node i holds the sizes of blocks i - (i & -i) to i - 1.
+    const std::size_t node = b + 1;
+    std::size_t sum = 0;
+    for (std::size_t k = node - (node & -node); k < node; ++k) sum += blocks_[k]->size;
+    if (sizeTree_[b] != sum) return Broken("a node of the tree of sizes that is not its blocks' sum", b);
+    points += block.size;
+  }
+  if (points != size_) return "a size that is not the blocks' sum";
+  if (labelled != labels_.size()) return "a stored label that no point holds";
+  if (nanX != hasNaNX_) return "a NaN mark that is not the points'";
+  if (minY != minY_ || maxY != maxY_) return "an extent in y that is not the points'";
+  const std::optional<TColor> uniform = colours.size() == 1 ? std::optional(*colours.begin()) : std::nullopt;
+  if (uniform != uniformColour_) return "a uniform colour that is not the points'";
+  return "";
 }
 
 }  // namespace pairstat::chart

@@ -4,10 +4,23 @@
 // an insertion in the middle moves a few kilobytes however many points there
 // are; colours and labels are runs, so a point costs little more than its two
 // doubles. A tree of the blocks' sizes turns a block into the index of its
-// first point and back in O(log N) (it is unrolled and rolled up again in
-// its own array when a full block splits, at most once in half a block's
-// insertions), and each block knows its smallest and largest y, so a
-// drawing can take a block in one column whole.
+// first point and back in O(log N); it is unrolled and rolled up again, in
+// O(blocks), whenever a full block splits. Each block knows its smallest and
+// largest y, so a drawing can take a block in one column whole.
+//
+// What holds after every insertion, and Verify() checks:
+// - x ascending over all the points, unless a NaN x is held;
+// - no block empty, none above kBlockSize points, its points within its
+//   storage, and no more than 2 * kGrowth points of room in it;
+// - each block's last x in lastX_, every kPivotStride-th x in its pivots;
+// - the tree of sizes the sums of the blocks' sizes it stands for;
+// - each block's extent its smallest and largest y (all doubles when one
+//   of its y is a NaN);
+// - each block's colour and label runs cover its points, their starts
+//   strictly ascending from 0 and neighbouring runs different; each label
+//   stored once, a run of one point;
+// - the cached size, extent in y, uniform colour and NaN mark those of the
+//   points.
 
 #include <algorithm>
 #include <array>
@@ -33,20 +46,15 @@ struct PointRun {
   const Point* points;
   std::uint32_t count;
   TColor colour;
-  // The run is its whole block, whose smallest and largest y these are
-  // (-infinity and infinity when one of its y is a NaN).
-  bool wholeBlock;
+  // The smallest and largest y of the run's block (-infinity and infinity
+  // when one of its y is a NaN): bounds of the run's y, and its extent when
+  // the run is the whole block.
   double minY, maxY;
+  bool wholeBlock;
 };
 
 class PointStore {
  public:
-  static constexpr std::uint32_t kBlockSize = 1024;
-  // How many blocks ahead a walk over them asks for their memory: far
-  // enough that a walk taking blocks whole, a few nanoseconds each, still
-  // finds them fetched.
-  static constexpr std::size_t kFetchAhead = 16;
-
   // Inserts after every point whose x is less than or equal to x, as walking
   // back from the end would, and returns the new point's index.
   std::size_t InsertAscending(double x, double y, TColor colour, std::string_view label);
@@ -55,16 +63,14 @@ class PointStore {
   Point PointAt(std::size_t index) const;
   TColor ColourAt(std::size_t index) const;
   std::string LabelAt(std::size_t index) const;  // "" for no label
-  // Smallest and largest x: the first and the last point (size() > 0).
+  // The x of the first and of the last point (size() > 0): the smallest
+  // and the largest while InOrder().
   double MinX() const { return blocks_.front()->points[0].x; }
   double MaxX() const { return lastX_.back(); }
   double MinY() const { return minY_; }
-  // The colour of every point when all have the same one.
-  std::optional<TColor> UniformColour() const {
-    if (size_ == 0 || mixedColours_) return std::nullopt;
-    return firstColour_;
-  }
   double MaxY() const { return maxY_; }
+  // The colour of every point when all have the same one.
+  std::optional<TColor> UniformColour() const { return uniformColour_; }
   std::size_t MemoryBytes() const;
 
   // Whether the points are sorted by x, which searches by x need: a NaN x,
@@ -81,6 +87,10 @@ class PointStore {
   template <typename Visit>
   void ForEachRun(std::size_t first, std::size_t last, Visit visit) const;
 
+  // Walks the whole store and checks every invariant listed above; returns
+  // the first that fails, in words, or "" when all hold.
+  std::string Verify() const;
+
   // Calls visit(x, y, colour) for every point in index order.
   template <typename Visit>
   void ForEach(Visit visit) const {
@@ -90,13 +100,22 @@ class PointStore {
   }
 
  private:
+  static constexpr std::uint32_t kBlockSize = 1024;
+  // Blocks grow by a little at a time, so the room they hold in reserve
+  // stays a small part of their points.
+  static constexpr std::uint32_t kGrowth = 32;
+  // How many blocks ahead a walk over them asks for their memory: far
+  // enough that a walk taking blocks whole, a few nanoseconds each, still
+  // finds them fetched.
+  static constexpr std::size_t kFetchAhead = 16;
   // Every kPivotStride-th x of a block is kept in its description, so that
   // the search for a new point's place reads one stretch of its points.
   static constexpr std::uint32_t kPivotStride = 128;
 
   struct Block {
     // The points lie in storage from front on, with room before and after
-    // them: an insertion moves the points on its shorter side.
+    // them: an insertion moves the points on its shorter side. The storage
+    // holds capacity points.
     std::unique_ptr<Point[]> storage;
     Point* points = nullptr;
     std::uint32_t size = 0;
@@ -111,6 +130,8 @@ class PointStore {
 
   // The block and offset where x goes.
   std::pair<std::size_t, std::uint32_t> FindPlace(double x) const;
+  // capacity and one growth more, up to kBlockSize.
+  static std::uint32_t Grown(std::uint32_t capacity);
   // Moves the points into new storage of capacity, from front on.
   static void Reallocate(Block& block, std::uint32_t capacity, std::uint32_t front);
   // Makes room for a point at offset; true when the points before it are to
@@ -140,9 +161,9 @@ class PointStore {
   std::vector<std::size_t> sizeTree_;
   std::vector<std::string> labels_;
   std::size_t size_ = 0;
-  // Points are never removed: once two colours are stored, they stay mixed.
-  TColor firstColour_ = 0;
-  bool mixedColours_ = false;
+  // Points are never removed: once two colours are stored, there is no
+  // uniform colour again.
+  std::optional<TColor> uniformColour_;
   bool hasNaNX_ = false;
   double minY_ = std::numeric_limits<double>::infinity();
   double maxY_ = -std::numeric_limits<double>::infinity();
@@ -190,7 +211,7 @@ void PointStore::ForEachRun(std::size_t first, std::size_t last, Visit visit) co
     std::size_t r = offset == 0 ? 0 : block.colours.RunIndex(offset);
     for (std::uint32_t from = offset; from < end; ++r) {
       const std::uint32_t to = std::min(end, r + 1 < runs.size() ? runs[r + 1].start : block.size);
-      visit(PointRun{block.points + from, to - from, runs[r].value, whole, block.minY, block.maxY});
+      visit(PointRun{block.points + from, to - from, runs[r].value, block.minY, block.maxY, whole});
       from = to;
     }
     left -= end - offset;

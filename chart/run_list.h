@@ -36,10 +36,10 @@ class RunList {
       return ShiftFrom(holding + 1);
     if (holding < runs_.size() && runs_[holding].start < offset) {
       const Value old = runs_[holding].value;
-      runs_.insert(runs_.begin() + holding + 1, {Run{offset, value}, Run{offset + 1, old}});
+      runs_.insert(RunAt(holding + 1), {Run{offset, value}, Run{offset + 1, old}});
       return ShiftFrom(holding + 3);
     }
-    runs_.insert(runs_.begin() + holding, Run{offset, value});
+    runs_.insert(RunAt(holding), Run{offset, value});
     ShiftFrom(holding + 1);
   }
 
@@ -51,12 +51,25 @@ class RunList {
     tail.runs_.push_back({0, runs_[holding].value});
     for (std::size_t i = holding + 1; i < runs_.size(); ++i)
       tail.runs_.push_back({runs_[i].start - offset, runs_[i].value});
-    runs_.erase(runs_.begin() + holding + (runs_[holding].start < offset ? 1 : 0), runs_.end());
+    runs_.erase(RunAt(runs_[holding].start < offset ? holding + 1 : holding), runs_.end());
     runs_.shrink_to_fit();
     return tail;
   }
 
   std::size_t MemoryBytes() const { return runs_.capacity() * sizeof(Run); }
+
+  // What a list of size elements must be: runs that cover it, their starts
+  // strictly ascending from 0, each run's value different from its
+  // neighbour's. Returns the first that fails, or nullptr.
+  const char* BrokenInvariant(std::uint32_t size) const {
+    if (runs_.empty() || runs_[0].start != 0) return "the first run does not start at 0";
+    for (std::size_t i = 1; i < runs_.size(); ++i) {
+      if (runs_[i].start <= runs_[i - 1].start) return "a run is empty";
+      if (runs_[i].value == runs_[i - 1].value) return "two neighbouring runs have one value";
+    }
+    if (runs_.back().start >= size) return "the last run is empty";
+    return nullptr;
+  }
 
   // The index of the run that holds offset.
   std::size_t RunIndex(std::uint32_t offset) const {
@@ -66,6 +79,7 @@ class RunList {
   }
 
  private:
+  typename std::vector<Run>::iterator RunAt(std::size_t index) { return runs_.begin() + static_cast<std::ptrdiff_t>(index); }
   void ShiftFrom(std::size_t first) {
     for (std::size_t i = first; i < runs_.size(); ++i) ++runs_[i].start;
   }

@@ -61,8 +61,8 @@ void CircleStamp::CopyInto(QImage& image, QPoint corner) const {
     const int from = std::max(corner.x() + run.first, 0);
     const int to = std::min(corner.x() + run.first + run.count, image.width());
     if (row < 0 || row >= image.height() || from >= to) continue;
-    std::memcpy(bits + row * image.bytesPerLine() + from * sizeof(QRgb),
-                image_.constScanLine(run.row) + (from - corner.x()) * sizeof(QRgb),
+    std::memcpy(bits + row * image.bytesPerLine() + static_cast<std::size_t>(from) * sizeof(QRgb),
+                image_.constScanLine(run.row) + static_cast<std::size_t>(from - corner.x()) * sizeof(QRgb),
                 static_cast<std::size_t>(to - from) * sizeof(QRgb));
   }
 }
@@ -141,10 +141,6 @@ class ColumnJoiner {
 
 }  // namespace
 
-void DrawCircle(QPainter& painter, int x, int y, int horizSize, int vertSize) {
-  painter.drawEllipse(QRect(x - horizSize, y - vertSize, 2 * horizSize, 2 * vertSize));
-}
-
 void PaintPointSeries(QPainter& painter, const TPointSeries& series, const ChartLayout& layout, const ChartStyle& style) {
   const QRect clip = SeriesClip(layout);
   const int h = series.HorizSize, v = series.VertSize;
@@ -157,8 +153,7 @@ void PaintPointSeries(QPainter& painter, const TPointSeries& series, const Chart
   const std::optional<TColor> uniform = series.points().UniformColour();
   const auto colourOf = [&](const Circle& circle) { return uniform ? *uniform : series.points().ColourAt(circle.index); };
 
-  const qreal ratio = painter.device()->devicePixelRatio();
-  if (ratio == std::floor(ratio)) {
+  if (const std::optional<int> scale = WholeDeviceRatio(painter)) {
     // Stamped at the device's resolution into an image over the box the
     // circles cover, which is drawn once.
     int minX = circles[0].centre.x, maxX = minX, minY = circles[0].centre.y, maxY = minY;
@@ -168,15 +163,14 @@ void PaintPointSeries(QPainter& painter, const TPointSeries& series, const Chart
     }
     const QRect box = QRect(QPoint(minX, minY) - reach, QPoint(maxX, maxY) + reach) & clip;
     if (box.isEmpty()) return;
-    const int scale = static_cast<int>(ratio);
-    QImage layer = TransparentImage(box.size(), scale);
+    QImage layer = TransparentImage(box.size(), *scale);
     std::map<TColor, CircleStamp> stamps;
     for (const Circle& circle : circles) {
       const TColor colour = colourOf(circle);
       auto stamp = stamps.find(colour);
-      if (stamp == stamps.end()) stamp = stamps.try_emplace(colour, series, colour, style, scale).first;
+      if (stamp == stamps.end()) stamp = stamps.try_emplace(colour, series, colour, style, *scale).first;
       const QPoint centre(circle.centre.x, circle.centre.y);
-      stamp->second.CopyInto(layer, (centre - reach - box.topLeft()) * scale);
+      stamp->second.CopyInto(layer, (centre - reach - box.topLeft()) * *scale);
     }
     painter.drawImage(box.topLeft(), layer);
   } else {

@@ -11,15 +11,13 @@
 
 #include <QPainter>
 
-#include "chart/chart_painter.h"
+#include "chart/chart_layout.h"
+#include "chart/drawing.h"
+#include "chart/series.h"
 
 namespace pairstat::chart {
 
 void PaintPointSeries(QPainter& painter, const TPointSeries& series, const ChartLayout& layout, const ChartStyle& style);
 void PaintLineSeries(QPainter& painter, const TLineSeries& series, const ChartLayout& layout, const ChartStyle& style);
-
-// One circle of a point series, as both the fast path and a plain
-// point-by-point drawing make it.
-void DrawCircle(QPainter& painter, int x, int y, int horizSize, int vertSize);
 
 }  // namespace pairstat::chart

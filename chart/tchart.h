@@ -24,12 +24,10 @@ class TChart : public QWidget {
   pairstat::chart::TLineSeries& Series2 = model.Series2;
 
   pairstat::chart::ChartLayout CurrentLayout() const;
-  pairstat::chart::ChartStyle Style() const;
 
   // The chart at its size in the window and the screen's pixel density,
   // drawn as pairstat-report draws its pictures.
   QImage Picture() const;
-  void CopyPictureToClipboard() const;
   // What the chart shows, in words: points per series, the axis ranges.
   QString Description() const;
 
@@ -41,6 +39,9 @@ class TChart : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
+  // The font and the palette's colours the chart is drawn in.
+  pairstat::chart::ChartStyle Style() const;
+  void CopyPictureToClipboard() const;
   void ShowContextMenu(const QPoint& globalPosition);
 
   std::optional<QPoint> rightPressedAt_;  // until the mouse moves

@@ -1,6 +1,6 @@
 # The project's warnings on one target.
 function(pairstat_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion)
   if(PAIRSTAT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

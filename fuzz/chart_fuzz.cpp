@@ -5,7 +5,8 @@
 // input) and stay within memory (-rss_limit_mb, -malloc_limit_mb); every
 // layout's ticks must be sound: at least one on an axis with finite ends,
 // inside the range, in ascending order, with distinct labels, no more than
-// fit; every view that a zoom or scroll fixed must have ranges in order.
+// fit; every view that a zoom or scroll fixed must have ranges in order;
+// each series' points must hold their invariants after every addition.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <string>
 
 #include "analysis/failures.h"
 #include "chart/chart_layout.h"
@@ -69,7 +71,7 @@ double AnyDouble(FuzzedDataProvider& input, double previous) {
   }
 }
 
-void CheckTicks(const std::vector<AxisTick>& ticks, const AxisScale& scale) {
+void CheckTicks(const std::vector<PlacedTick>& ticks, const AxisScale& scale) {
   const AxisRange& range = scale.range();
   if (!std::isfinite(range.minimum) || !std::isfinite(range.maximum)) return;
   // An axis of one pixel has room for no tick, unless all its values are one.
@@ -82,6 +84,13 @@ void CheckTicks(const std::vector<AxisTick>& ticks, const AxisScale& scale) {
     labels.insert(ticks[i].label);
   }
   CHECK(labels.size() == ticks.size());
+}
+
+void CheckPoints(const TChartSeries& series) {
+  const std::string broken = series.points().Verify();
+  if (broken.empty()) return;
+  std::fprintf(stderr, "chart_fuzz: the points of %s: %s\n", series.Name.c_str(), broken.c_str());
+  std::abort();
 }
 
 void CheckView(const ChartModel& chart) {
@@ -138,6 +147,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   ChartModel chart;
+  // Every addition to a series calls its Invalidate.
+  chart.Series1.Invalidate = [&chart] { CheckPoints(chart.Series1); };
+  chart.Series2.Invalidate = [&chart] { CheckPoints(chart.Series2); };
   QImage image(input.ConsumeIntegralInRange(1, 240), input.ConsumeIntegralInRange(1, 240), QImage::Format_RGB32);
   double previous = 0;
   for (int points = input.ConsumeIntegralInRange(0, kMostPoints); points > 0; --points) {

@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::optional<std::string> badLine;
   for (int column = 0; column < 2 && !badLine; ++column) {
     for (int i = 1; i <= SampleSize && !badLine; ++i) {
-      const std::string& line = lines[column * (SampleSize + 1) + i];
+      const std::string& line = lines[static_cast<std::size_t>(column * (SampleSize + 1) + i)];
       const std::optional<Extended> value = pairstat::testing::ModelTextToNumber(line, '.');
       if (!value) {
         badLine = line;
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Check(report.lines[0] == "Исходная выборка");
   for (int i = 1; i <= SampleSize; ++i)
-    Check(report.lines[i] == "( " + ModelNumberToText(model.SampleX[i], '.') + " ; " +
+    Check(report.lines[static_cast<std::size_t>(i)] == "( " + ModelNumberToText(model.SampleX[i], '.') + " ; " +
                                  ModelNumberToText(model.SampleY[i], '.') + " )");
   if (report.lines.size() == 60) {
     const std::vector<std::string> estimates = ModelEstimateLines(model);

@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "1.   Оценка коэффициента корреляции Rxy=1"},
         FailingStep{"ComputeRegression", SampleColumn([](int i) { return i == 1 ? "4294967297" : "4294967296"; }),
                     kY, 56, "Floating point division by zero", "Оценка коэф-та кореляции  2600"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(LoadCommand, FailedReadLeavesReportAndEstimatesUntouched) {
   ASSERT_EQ(Load(kX, kY), "");

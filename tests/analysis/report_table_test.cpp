@@ -65,7 +65,7 @@ TEST_P(Reports, MatchTheHardwareBuildDigitForDigit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, Reports, ::testing::ValuesIn(Samples()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& instance) { return instance.param.name; });
 
 }  // namespace
 }  // namespace pairstat

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "'101x' is not a valid floating point value", 50, 50, 49, "101x"},
         FailingFile{"BlanksQuoted", WithLine(2, kSample, " 1 2 \r\n"),
                     "' 1 2 ' is not a valid floating point value", 1, 0, 0, " 1 2 "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(SampleReader, MissingSeparatorShiftsTheYLines) {
   std::string text = kSample;
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                          return (d.path() / "data.txt").string();
                        },
                        "Invalid filename"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(SampleReader, FileWriteLockedByAnotherHolderIsASharingViolation) {
   const std::string path = directory.Write("data.txt", kSample);

@@ -61,7 +61,7 @@ class OperandSource {
       }
       case 1: {  // b is a's last place, half or a quarter or an eighth of it, or just off
         const ExtendedFields a = Normal();
-        const int below = 63 + Below(4);
+        const int below = 63 + static_cast<int>(Below(4));
         if (a.exponent <= below) return {a, a};
         const std::uint64_t offsets[] = {0, 1, ~0ULL};
         return {a, {Below(2) == 1, static_cast<std::uint16_t>(a.exponent - below), kTop + offsets[Below(3)]}};
@@ -91,7 +91,7 @@ class OperandSource {
 
  private:
   std::uint16_t Exponent(int centre, int spread) {
-    const int e = centre + static_cast<int>(Below(2 * spread + 1)) - spread;
+    const int e = centre + static_cast<int>(Below(static_cast<std::uint64_t>(2 * spread + 1))) - spread;
     return static_cast<std::uint16_t>(std::clamp(e, 1, static_cast<int>(kMaxFinite)));
   }
   ExtendedFields Normal() { return {Below(2) == 1, Exponent(ExtendedFields::kBias, 200), random_() | kTop}; }

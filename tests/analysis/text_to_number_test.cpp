@@ -132,7 +132,7 @@ TEST(TextToNumber, PowersOfTenAreRoundedOnce) {
 // Random texts of every shape against the model, bit for bit.
 TEST(TextToNumber, MatchesTheModelOnRandomTexts) {
   std::mt19937_64 random(20261222);
-  const auto below = [&](int n) { return static_cast<int>(random() % n); };
+  const auto below = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
   for (int round = 0; round < 20000; ++round) {
     std::string digits;
     const int length = 1 + below(below(4) == 0 ? 40 : 20);
@@ -142,10 +142,11 @@ TEST(TextToNumber, MatchesTheModelOnRandomTexts) {
     const bool negative = below(2) == 1;
 
     std::string text = negative ? "-" : "";
-    text += digits.substr(0, length - fraction);
+    const auto point = static_cast<std::size_t>(length - fraction);
+    text += digits.substr(0, point);
     if (fraction > 0) {
       text += '.';
-      text += digits.substr(length - fraction);
+      text += digits.substr(point);
     }
     text += 'e';
     text += std::to_string(exponent);

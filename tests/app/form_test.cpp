@@ -366,7 +366,7 @@ TEST_F(Form, RunningOutOfMemoryShowsABoxAndTheWindowGoesOn) {
   long pages = 0;
   std::ifstream("/proc/self/statm") >> pages;
   rlimit limited = before;
-  limited.rlim_cur = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + 150'000'000;
+  limited.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + 150'000'000;
   ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
   const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
   setrlimit(RLIMIT_AS, &before);

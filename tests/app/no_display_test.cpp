@@ -38,6 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
                       NoDisplay{"NoServer",
                                 {{"DISPLAY", ":65531"}},
                                 "pairstat: cannot open a display: DISPLAY is \":65531\"\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

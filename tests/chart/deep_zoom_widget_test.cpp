@@ -6,20 +6,18 @@
 
 #include <QTest>
 
-#include <QPainter>
-
 #include <limits>
 #include <random>
 #include <set>
 
-#include "chart/chart_painter.h"
 #include "chart/plot_command.h"
 #include "chart/tchart.h"
+#include "tests/chart/reference_painter.h"
 
 namespace pairstat::chart {
 namespace {
 
-void ExpectDistinctLabels(const std::vector<AxisTick>& ticks) {
+void ExpectDistinctLabels(const std::vector<PlacedTick>& ticks) {
   std::set<std::string> labels;
   for (const AxisTick& tick : ticks) labels.insert(tick.label);
   EXPECT_FALSE(ticks.empty());
@@ -73,9 +71,10 @@ TEST_F(DeepZoom, APlotOfTwoNeighbouringDoublesIsDrawnWithOneLabel) {
   EXPECT_EQ(chart.CurrentLayout().yTicks[0].label, "1E17");
 }
 
-TEST(NaNPoints, AmongTheXValuesTheyAreDrawnWithinThePicture) {
+TEST(NaNPoints, AmongTheXValuesTheyAreDrawnAsEveryPointDraws) {
   // A NaN compares false with everything: the points' order by x breaks
-  // around it, and the painter's searches by x with it.
+  // around it, and the painter's searches by x with it. What is drawn
+  // must still be what drawing every point draws.
   std::mt19937 random(9);
   std::uniform_int_distribution<int> value(-500, 500), kind(0, 9);
   for (int round = 0; round < 40; ++round) {
@@ -85,9 +84,13 @@ TEST(NaNPoints, AmongTheXValuesTheyAreDrawnWithinThePicture) {
       TChartSeries& series = kind(random) < 5 ? static_cast<TChartSeries&>(model.Series1) : model.Series2;
       series.AddPoint(x, value(random), "", kind(random) < 5 ? clRed : clBlue);
     }
-    QImage image(229, 146, QImage::Format_RGB32);
-    QPainter painter(&image);
-    PaintChart(painter, model, image.width(), image.height(), PictureStyle());
+    const QImage fast = testing::PaintFast(model, 229, 146);
+    EXPECT_EQ(testing::DifferingPixels(fast, testing::PaintReference(model, 229, 146)), 0) << "round " << round;
+    // Not an empty plot area: the circles of the other points show.
+    int red = 0;
+    for (int y = 0; y < fast.height(); ++y)
+      for (int x = 0; x < fast.width(); ++x) red += QColor(fast.pixel(x, y)) == Qt::red;
+    EXPECT_GT(red, 0) << "round " << round;
   }
 }
 

@@ -21,7 +21,7 @@ constexpr double kSmallest = std::numeric_limits<double>::denorm_min();
 
 const TextMeasure kText{[](const std::string& s) { return 7 * static_cast<int>(s.size()); }, 13};
 
-void ExpectSoundTicks(const std::vector<AxisTick>& ticks, const AxisScale& scale, const char* axis) {
+void ExpectSoundTicks(const std::vector<PlacedTick>& ticks, const AxisScale& scale, const char* axis) {
   ASSERT_FALSE(ticks.empty()) << axis;
   std::set<std::string> labels;
   for (const AxisTick& tick : ticks) {

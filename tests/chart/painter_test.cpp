@@ -34,6 +34,9 @@ void LoadRandomSample(ProgramState& state, std::mt19937& random, double spread) 
   state.Estimates.RegA0 = intercept;
 }
 
+// A random whole number from 0 to n - 1.
+double Below(std::mt19937& random, unsigned n) { return static_cast<double>(random() % n); }
+
 // Scenes that take every way of the fast painter.
 void RandomPresses(ChartModel& model, double spread) {
   std::mt19937 random(11);
@@ -48,7 +51,7 @@ void RandomPresses(ChartModel& model, double spread) {
 void MixedColourCircles(ChartModel& model) {
   std::mt19937 random(5);
   const TColor colours[] = {clRed, clBlue, clGreen, clDefault};
-  for (int i = 0; i < 3000; ++i) model.Series1.AddPoint(random() % 40, random() % 25, "", colours[random() % 4]);
+  for (int i = 0; i < 3000; ++i) model.Series1.AddPoint(Below(random, 40), Below(random, 25), "", colours[random() % 4]);
 }
 
 // A NaN among the x values breaks the points' order by x: no search by x
@@ -58,15 +61,15 @@ void MixedColourCirclesWithNaNs(ChartModel& model) {
   std::mt19937 random(12);
   const TColor colours[] = {clRed, clBlue, clGreen};
   for (int i = 0; i < 3000; ++i) {
-    const double x = i % 200 == 100 ? std::numeric_limits<double>::quiet_NaN() : static_cast<double>(random() % 40);
-    model.Series1.AddPoint(x, random() % 25, "", colours[random() % 3]);
+    const double x = i % 200 == 100 ? std::numeric_limits<double>::quiet_NaN() : Below(random, 40);
+    model.Series1.AddPoint(x, Below(random, 25), "", colours[random() % 3]);
   }
 }
 
 // A line of two colours takes the way of every segment.
 void MixedColourLine(ChartModel& model) {
   std::mt19937 random(6);
-  for (int i = 0; i < 2000; ++i) model.Series2.AddPoint(random() % 100, random() % 1000, "", i % 2 ? clBlue : clRed);
+  for (int i = 0; i < 2000; ++i) model.Series2.AddPoint(Below(random, 100), Below(random, 1000), "", i % 2 ? clBlue : clRed);
 }
 
 void RepeatedPresses(ChartModel& model) {
@@ -164,7 +167,6 @@ TEST(Painter, CirclesAtRatioTwoAreDrawnAtFullResolution) {
   EXPECT_GT(DifferingPixels(sharp.copy(circle), blocky.copy(circle)), 0);
 }
 
-// The kept frame is drawn again whenever what it shows changes.
 TEST(Painter, GridLineStampsAreTheLinesTheirPenDraws) {
   for (const int ratio : {1, 2}) {
     for (const QSize size : {QSize(1, 1), QSize(1, 2), QSize(1, 37), QSize(1, 400), QSize(2, 1), QSize(53, 1), QSize(350, 1)}) {
@@ -186,6 +188,7 @@ TEST(Painter, GridLineStampsAreTheLinesTheirPenDraws) {
   }
 }
 
+// The kept frame is drawn again whenever what it shows changes.
 TEST(Painter, KeptFrameFollowsEveryChange) {
   ChartModel model;
   FramePicture frame;
@@ -206,6 +209,61 @@ TEST(Painter, KeptFrameFollowsEveryChange) {
   SetView(model, View::Zoomed);
   expectSame("zoomed");
   EXPECT_EQ(DifferingPixels(PaintFast(model, 300, 200, 1, &frame), PaintReference(model, 300, 200)), 0) << "size";
+}
+
+// The axis labels as painted, in the bands beyond the tick marks, are the
+// labels alone drawn with their boxes' top left corners where the layout
+// puts them: the painter measures and places nothing of its own. And every
+// box holds some of its label's ink.
+TEST(Painter, LabelsArePaintedInTheLayoutsBoxes) {
+  QFont large = ChartFont();
+  large.setPixelSize(17);
+  const std::pair<const char*, std::function<void(ChartModel&)>> scenes[] = {
+      {"empty", [](ChartModel&) {}},
+      {"random presses", [](ChartModel& m) { RandomPresses(m, 30); }},
+      {"wide labels", [](ChartModel& m) { RandomPresses(m, 1e5); }},
+      {"zoomed", [](ChartModel& m) { RandomPresses(m, 1000), SetView(m, View::Zoomed); }},
+  };
+  for (const QFont& font : {ChartFont(), large}) {
+    const ChartStyle style{font, QColor(239, 239, 239), QColor(255, 0, 255)};
+    for (const auto& [name, make] : scenes) {
+      ChartModel model;
+      make(model);
+      const ChartLayout layout = LayOutChart(model, 417, 457, MeasureWith(font));
+      QImage picture(417, 457, QImage::Format_RGB32), labels(417, 457, QImage::Format_RGB32);
+      QPainter painter(&picture);
+      PaintChart(painter, model, layout, style);
+      painter.end();
+      labels.fill(style.face);
+      QPainter alone(&labels);
+      alone.setFont(font);
+      alone.setPen(style.text);
+      for (const auto* ticks : {&layout.xTicks, &layout.yTicks})
+        for (const PlacedTick& tick : *ticks)
+          alone.drawText(tick.labelBox.corner.x, tick.labelBox.corner.y + QFontMetrics(font).ascent(),
+                         QString::fromStdString(tick.label));
+      alone.end();
+      const std::string where = std::string(name) + ", " + std::to_string(font.pixelSize()) + " px";
+      const auto expectLabels = [&](const PixelRect& band, const std::vector<PlacedTick>& ticks) {
+        const QRect area = ToQRect(band);
+        EXPECT_EQ(DifferingPixels(picture.copy(area), labels.copy(area)), 0) << where;
+        for (const PlacedTick& tick : ticks) {
+          int ink = 0;
+          const PixelRect box = tick.labelBox.Area();
+          for (int y = box.top; y <= box.bottom; ++y)
+            for (int x = box.left; x <= box.right; ++x) ink += QColor(picture.pixel(x, y)) != style.face;
+          EXPECT_GT(ink, 0) << where << ": label " << tick.label;
+        }
+      };
+      ASSERT_FALSE(layout.xTicks.empty());
+      ASSERT_FALSE(layout.yTicks.empty());
+      // Below the x marks; left of the y marks, from below the title down
+      // to the x marks' end.
+      expectLabels({1, layout.xTicks[0].markTo.y + 1, layout.chart.right - 1, layout.chart.bottom - 1}, layout.xTicks);
+      expectLabels({1, layout.title.Area().bottom + 1, layout.yTicks[0].markTo.x - 1, layout.xTicks[0].markTo.y},
+                   layout.yTicks);
+    }
+  }
 }
 
 // The widget as it stands in the window, read from grab().
@@ -258,20 +316,20 @@ TEST_F(ChartWidget, LegendShowsAGreenLineAndARedCircle) {
 TEST_F(ChartWidget, EachLegendTextStandsInItsOwnRowInsideTheLegend) {
   const QImage picture = Picture();
   const ChartLayout layout = Layout();
-  const int half = QFontMetrics(chart.font()).height() / 2;
   // Dark pixels right of the symbols, between the legend's frame lines.
   const auto ink = [&](int top, int bottom) {
     int count = 0;
     for (int y = std::max(top, layout.legend.top + 1); y <= std::min(bottom, layout.legend.bottom - 1); ++y)
-      for (int x = layout.legendEntries[0].text.x; x < layout.legend.right; ++x)
+      for (int x = layout.legendEntries[0].text.corner.x; x < layout.legend.right; ++x)
         if (QColor(picture.pixel(x, y)).lightness() < 128) ++count;
     return count;
   };
   int covered = layout.legend.top;
   for (const LegendEntry& entry : layout.legendEntries) {
-    EXPECT_GT(ink(entry.text.y - half, entry.text.y + half), 0) << entry.series->LegendText();
-    EXPECT_EQ(ink(covered + 1, entry.text.y - half - 1), 0) << "above " << entry.series->LegendText();
-    covered = entry.text.y + half;
+    const PixelRect text = entry.text.Area();
+    EXPECT_GT(ink(text.top, text.bottom), 0) << entry.series->LegendText();
+    EXPECT_EQ(ink(covered + 1, text.top - 1), 0) << "above " << entry.series->LegendText();
+    covered = text.bottom;
   }
   EXPECT_EQ(ink(covered + 1, layout.legend.bottom), 0) << "below the last text";
 }
@@ -303,7 +361,7 @@ TEST_F(ChartWidget, TitleIsBlueAndCentred) {
   const QImage picture = Picture();
   const ChartLayout layout = Layout();
   int left = picture.width(), right = -1;
-  for (int y = layout.title.top; y <= layout.title.bottom; ++y)
+  for (int y = layout.title.Area().top; y <= layout.title.Area().bottom; ++y)
     for (int x = 0; x < picture.width(); ++x)
       if (const QColor c(picture.pixel(x, y)); c.blue() > 150 && c.red() < 120 && c.green() < 120)
         left = std::min(left, x), right = std::max(right, x);
@@ -357,11 +415,12 @@ TEST_F(ChartWidget, FaceLabelsAndTicksFollowThePaletteFixedColoursStay) {
   const QImage picture = Picture();
   const ChartLayout layout = Layout();
   EXPECT_TRUE(IsColour(picture.pixel(2, layout.plot.top + 5), QColor(53, 53, 53))) << "the face";
-  const AxisTick& tick = layout.xTicks.front();
+  const PlacedTick& tick = layout.xTicks.front();
   EXPECT_TRUE(IsColour(picture.pixel(tick.pixel, layout.plot.bottom + 2), QColor(240, 240, 240))) << "a tick mark";
+  // The label's glyphs are smoothed: light pixels on the dark face.
   bool labelInText = false;
-  for (int y = layout.plot.bottom + kTickLength; y < layout.plot.bottom + kTickLength + 16; ++y)
-    for (int x = tick.pixel - 5; x <= tick.pixel + 5; ++x) labelInText |= IsColour(picture.pixel(x, y), QColor(240, 240, 240));
+  for (int y = tick.labelBox.Area().top; y <= tick.labelBox.Area().bottom; ++y)
+    for (int x = tick.pixel - 5; x <= tick.pixel + 5; ++x) labelInText |= QColor(picture.pixel(x, y)).lightness() > 200;
   EXPECT_TRUE(labelInText) << "the label";
   EXPECT_TRUE(IsColour(picture.pixel(layout.plot.left, layout.plot.top + 10), Qt::black)) << "the frame stays black";
   EXPECT_TRUE(IsColour(picture.pixel(layout.legend.left + 2, layout.legend.top + 2), Qt::white)) << "the legend stays white";

@@ -150,38 +150,50 @@ TEST(ChartLayout, EveryPartLiesInsideTheChartAndClearOfTheOthers) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     EXPECT_EQ(layout.chart, (PixelRect{0, 0, width - 1, height - 1})) << size;
     EXPECT_EQ(layout.legend.top, height / 10) << size << ": 10 per cent of the height";
-    EXPECT_TRUE(Inside(layout.chart, layout.title)) << size;
+    EXPECT_TRUE(Inside(layout.chart, layout.title.Area())) << size;
+    EXPECT_EQ(layout.title.width, text.width("TChart")) << size;
     EXPECT_TRUE(Inside(layout.chart, layout.plot)) << size;
-    const PixelRect shadowed{layout.legend.left, layout.legend.top, layout.legend.right + kLegendShadow,
-                             layout.legend.bottom + kLegendShadow};
-    EXPECT_TRUE(Inside(layout.chart, shadowed)) << size;
-    EXPECT_LT(layout.title.bottom, layout.plot.top) << size;
+    EXPECT_TRUE(Inside(layout.chart, layout.legendShadow)) << size;
+    EXPECT_GT(layout.legendShadow.right, layout.legend.right) << size;
+    EXPECT_GT(layout.legendShadow.bottom, layout.legend.bottom) << size;
+    EXPECT_LT(layout.title.Area().bottom, layout.plot.top) << size;
     EXPECT_LT(layout.plot.right, layout.legend.left) << size;
 
     ASSERT_EQ(layout.legendEntries.size(), 2u);
     for (std::size_t i = 0; i < layout.legendEntries.size(); ++i) {
       const LegendEntry& entry = layout.legendEntries[i];
       EXPECT_TRUE(Inside(layout.legend, entry.symbol)) << size << " entry " << i;
-      EXPECT_GT(entry.text.x, entry.symbol.right) << size << " entry " << i;
-      const int textWidth = text.width(entry.series->LegendText());
-      EXPECT_TRUE(Inside(layout.legend, {entry.text.x, entry.text.y - text.height / 2, entry.text.x + textWidth - 1,
-                                         entry.text.y + text.height / 2}))
-          << size << " entry " << i;
+      EXPECT_GT(entry.text.corner.x, entry.symbol.right) << size << " entry " << i;
+      EXPECT_EQ(entry.text.width, text.width(entry.series->LegendText())) << size << " entry " << i;
+      EXPECT_TRUE(Inside(layout.legend, entry.text.Area())) << size << " entry " << i;
       if (i > 0) {
         EXPECT_LT(layout.legendEntries[i - 1].symbol.bottom, entry.symbol.top) << size << " in order";
       }
     }
 
-    for (const AxisTick& tick : layout.yTicks) {
+    // Each label's box stands beyond its mark, on the chart and clear of
+    // the plot area.
+    for (const PlacedTick& tick : layout.yTicks) {
       EXPECT_GE(tick.pixel, layout.plot.top) << size;
       EXPECT_LE(tick.pixel, layout.plot.bottom) << size;
-      EXPECT_GE(layout.plot.left - kTickLength - text.width(tick.label), layout.chart.left) << size << " " << tick.label;
+      EXPECT_EQ(tick.markFrom, (PixelPoint{layout.plot.left, tick.pixel})) << size;
+      EXPECT_LT(tick.markTo.x, layout.plot.left) << size;
+      const PixelRect box = tick.labelBox.Area();
+      EXPECT_EQ(tick.labelBox.width, text.width(tick.label)) << size << " " << tick.label;
+      EXPECT_LT(box.right + 1, tick.markTo.x) << size << " " << tick.label << ": a gap before the mark";
+      EXPECT_EQ((box.top + box.bottom + 1) / 2, tick.pixel) << size << " " << tick.label << ": centred";
+      EXPECT_GE(box.left, layout.chart.left) << size << " " << tick.label;
     }
-    for (const AxisTick& tick : layout.xTicks) {
+    for (const PlacedTick& tick : layout.xTicks) {
       EXPECT_GE(tick.pixel, layout.plot.left) << size;
       EXPECT_LE(tick.pixel, layout.plot.right) << size;
+      EXPECT_EQ(tick.markFrom, (PixelPoint{tick.pixel, layout.plot.bottom})) << size;
+      EXPECT_GT(tick.markTo.y, layout.plot.bottom) << size;
+      const PixelRect box = tick.labelBox.Area();
+      EXPECT_GT(box.top - 1, tick.markTo.y) << size << " " << tick.label << ": a gap below the mark";
+      EXPECT_EQ((box.left + box.right + 1) / 2, tick.pixel) << size << " " << tick.label << ": centred";
+      EXPECT_LE(box.bottom, layout.chart.bottom) << size << " " << tick.label;
     }
-    EXPECT_LE(layout.plot.bottom + kTickLength + text.height, layout.chart.bottom) << size << " x labels";
   }
 }
 

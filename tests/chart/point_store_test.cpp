@@ -25,6 +25,19 @@ std::size_t InsertByWalkingBack(std::vector<Stored>& list, const Stored& point) 
   return index;
 }
 
+// Inserts point into both; the store must give the plain list's index and
+// hold its invariants after the change.
+::testing::AssertionResult Inserted(PointStore& store, std::vector<Stored>& list, const Stored& point,
+                                    std::size_t* index = nullptr) {
+  const std::size_t stored = store.InsertAscending(point.x, point.y, point.colour, point.label);
+  const std::size_t plain = InsertByWalkingBack(list, point);
+  if (index != nullptr) *index = stored;
+  if (stored != plain) return ::testing::AssertionFailure() << "index " << stored << ", walking back " << plain;
+  if (const std::string broken = store.Verify(); !broken.empty())
+    return ::testing::AssertionFailure() << "after an insertion at " << stored << ": " << broken;
+  return ::testing::AssertionSuccess();
+}
+
 void ExpectSameLists(const PointStore& store, const std::vector<Stored>& expected) {
   ASSERT_EQ(store.size(), expected.size());
   std::size_t i = 0;
@@ -48,8 +61,9 @@ TEST(PointStore, EqualXKeepTheirOrderOfAddition) {
   const std::size_t indexes[] = {0, 0, 2, 3, 0, 5, 2};
   for (std::size_t i = 0; i < std::size(points); ++i) {
     const Stored& p = points[i];
-    EXPECT_EQ(store.InsertAscending(p.x, p.y, p.colour, p.label), indexes[i]) << i;
-    InsertByWalkingBack(expected, p);
+    std::size_t index = 0;
+    ASSERT_TRUE(Inserted(store, expected, p, &index)) << i;
+    EXPECT_EQ(index, indexes[i]) << i;
   }
   ExpectSameLists(store, expected);
   EXPECT_EQ(store.MinY(), 1);
@@ -70,7 +84,7 @@ TEST(PointStore, AgreesWithWalkingBackOverManyBlocks) {
       const TColor colour = random() % 7 == 0 ? clBlue : clRed;
       const std::string label = random() % 97 == 0 ? 'p' + std::to_string(i) : "";
       const Stored point{x, static_cast<double>(i), colour, label};
-      ASSERT_EQ(store.InsertAscending(x, point.y, colour, label), InsertByWalkingBack(expected, point)) << i;
+      ASSERT_TRUE(Inserted(store, expected, point)) << i;
     }
     ExpectSameLists(store, expected);
   }
@@ -85,8 +99,7 @@ TEST(PointStore, RangesByXAndRunsOverThem) {
   for (int i = 0; i < 20000; ++i) {
     const Stored point{static_cast<double>(random() % 300), static_cast<double>(random() % 1000) - 500,
                        random() % 50 == 0 ? clBlue : clRed, ""};
-    store.InsertAscending(point.x, point.y, point.colour, "");
-    InsertByWalkingBack(expected, point);
+    ASSERT_TRUE(Inserted(store, expected, point)) << i;
   }
   for (const double x : {-1.0, 0.0, 0.5, 17.0, 150.0, 299.0, 300.0}) {
     const auto plain = std::find_if(expected.begin(), expected.end(), [x](const Stored& p) { return p.x >= x; });
@@ -120,9 +133,10 @@ TEST(PointStore, RangesByXAndRunsOverThem) {
 TEST(PointStore, UniformColourOnlyWhileEveryPointSharesIt) {
   PointStore store;
   EXPECT_FALSE(store.UniformColour());
-  for (int i = 0; i < 3000; ++i) store.InsertAscending(i % 201, i, clBlue, "");
+  std::vector<Stored> expected;
+  for (int i = 0; i < 3000; ++i) ASSERT_TRUE(Inserted(store, expected, {static_cast<double>(i % 201), static_cast<double>(i), clBlue, ""})) << i;
   EXPECT_EQ(store.UniformColour(), clBlue);
-  store.InsertAscending(5, 0, clRed, "");
+  ASSERT_TRUE(Inserted(store, expected, {5, 0, clRed, ""}));
   EXPECT_FALSE(store.UniformColour());
 }
 

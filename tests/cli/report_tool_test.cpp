@@ -30,7 +30,9 @@ std::string WithLine(const std::string& file, int number, const std::string& tex
   return file.substr(0, start) + text + file.substr(file.find("\r\n", start));
 }
 
-std::size_t CountLines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+std::size_t CountLines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 class ReportTool : public ::testing::Test {
  protected:
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "'7,5' is not a valid floating point value.\n"},
                       Failing{"Windows1251Line", WithLine(kExample, 53, "\xEE\xF8\xE8\xE1\xEA\xE0"), 0,
                               "'ошибка' is not a valid floating point value.\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(ReportTool, FailureInTheEstimatesKeepsTheLinesBeforeIt) {
   std::string file = kExample;

@@ -72,13 +72,14 @@ std::string ModelNumberToText(Extended value, char mark) {
     digits = std::to_string(fifteen);
   }
   digits.erase(digits.find_last_not_of('0') + 1);
-  const long n = static_cast<long>(digits.size());
+  const std::size_t n = digits.size();
 
   std::string text = negative ? "-" : "";
   if (k >= 0 && k <= 14) {
-    text += n <= k + 1 ? digits + std::string(k + 1 - n, '0') : digits.substr(0, k + 1) + mark + digits.substr(k + 1);
+    const auto whole = static_cast<std::size_t>(k + 1);
+    text += n <= whole ? digits + std::string(whole - n, '0') : digits.substr(0, whole) + mark + digits.substr(whole);
   } else if (k >= -4 && k < 0) {
-    text += std::string("0") + mark + std::string(-k - 1, '0') + digits;
+    text += std::string("0") + mark + std::string(static_cast<std::size_t>(-k - 1), '0') + digits;
   } else {
     text += digits.substr(0, 1) + (n > 1 ? mark + digits.substr(1) : "") + "E" + std::to_string(k);
   }
