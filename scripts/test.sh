@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds pairstat and runs every test: the suite in
 # the normal build, the suite again with AddressSanitizer and
-# UndefinedBehaviorSanitizer, the Qt-free suite with the software extended
+# UndefinedBehaviorSanitizer, the suite but its end-to-end and packaging
+# tests built with clang, the Qt-free suite with the software extended
 # type, the Qt-free suite cross-built for arm64 under qemu, and each fuzz
 # target for a short while; then builds the Debian source and binary packages
 # (without their tests, which the suite has run) and checks them.
@@ -17,6 +18,10 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 "$top/scripts/build.sh" "$top/build-asan" -DPAIRSTAT_BUILD_TESTS=ON -DPAIRSTAT_SANITIZE=ON
 # The tests' own properties set the sanitizers' options.
 ctest --test-dir "$top/build-asan" --output-on-failure -j "$(nproc)"
+
+echo "== tests built with clang"
+CXX=clang++ "$top/scripts/build.sh" "$top/build-clang" -DPAIRSTAT_BUILD_TESTS=ON
+ctest --test-dir "$top/build-clang" --output-on-failure -j "$(nproc)" -E 'end_to_end|^dist_'
 
 echo "== tests without Qt, in the software extended type"
 "$top/scripts/build.sh" "$top/build-soft" -DPAIRSTAT_BUILD_TESTS=ON -DPAIRSTAT_GUI=OFF -DPAIRSTAT_SOFT_EXTENDED=ON
