@@ -19,12 +19,16 @@ constexpr auto kIdleTick = std::chrono::milliseconds(100);
 // The batch's state, shared by its threads under one mutex. Names are
 // numbered in reading order; slot i % window holds name i from its reading
 // until its row is written. Invariant: written <= taken <= named <=
-// written + window, and a slot's done is set only between taken and
-// written.
+// written + window, and the slots done are done of those from written to
+// taken.
+//
+// Threads wake each other seldom, since a wake costs more than a row: the
+// writer is woken when half the window is done, or when its next row is
+// done and no name waits for a worker (a slow list of names, or the end).
 class Batch {
  public:
   Batch(TableNames& names, int jobs, const TableCallbacks& callbacks)
-      : names_(names), callbacks_(callbacks), slots_(4 * static_cast<std::size_t>(jobs) + 4) {}
+      : names_(names), callbacks_(callbacks), slots_(16 * static_cast<std::size_t>(jobs) + 16) {}
 
   TableOutcome Run(int jobs);
 
@@ -44,7 +48,7 @@ class Batch {
   void Fail(const std::exception* failure);
   void StopLocked();
   bool Check() const {
-    return written_ <= taken_ && taken_ <= named_ && named_ <= written_ + slots_.size();
+    return written_ <= taken_ && taken_ <= named_ && named_ <= written_ + slots_.size() && done_ <= taken_ - written_;
   }
 
   TableNames& names_;
@@ -53,7 +57,8 @@ class Batch {
   std::condition_variable roomFreed_, nameRead_, rowDone_;
   std::vector<Slot> slots_;
   std::size_t named_ = 0, taken_ = 0, written_ = 0;
-  bool namesEnded_ = false, stopping_ = false;
+  std::size_t done_ = 0;  // slots done and not yet written
+  bool namesEnded_ = false, stopping_ = false, writerWaits_ = false;
   TableOutcome outcome_;
 };
 
@@ -129,7 +134,10 @@ void Batch::MakeRows() {
       slot.complete = makeRow(slot.name, slot.row);
       const std::lock_guard lock(mutex_);
       slot.done = true;
-      if (index == written_) rowDone_.notify_one();
+      ++done_;
+      assert(Check());
+      if (writerWaits_ && SlotOf(written_).done && (2 * done_ >= slots_.size() || taken_ == named_))
+        rowDone_.notify_one();
     }
   } catch (const std::exception& failure) {
     Fail(&failure);
@@ -173,6 +181,7 @@ void Batch::WriteRows() {
       }
       for (std::size_t i = written_; i < written_ + ready; ++i) SlotOf(i).done = false;
       written_ += ready;
+      done_ -= ready;
       outcome_.rows += ready;
       assert(Check());
       roomFreed_.notify_one();
@@ -182,8 +191,10 @@ void Batch::WriteRows() {
     }
     if (namesEnded_ && written_ == named_) return;
     if (!idle()) return;
+    writerWaits_ = true;
     rowDone_.wait_for(lock, kIdleTick,
                       [&] { return stopping_ || rowReady() || (namesEnded_ && written_ == named_); });
+    writerWaits_ = false;
   }
 }
 

@@ -253,7 +253,36 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadUsage,
                                            Arguments{"--plot", "c.png", "--size", "+100x100"},
                                            Arguments{"--plot", "c.png", "--size", " 100x100"},
                                            Arguments{"--plot", "c.png", "--size", "100x 100"},
-                                           Arguments{"--plot", "c.png", "--size"}));
+                                           Arguments{"--plot", "c.png", "--size"},
+                                           // The table's options, alone and together.
+                                           Arguments{"--table"}, Arguments{"--table", "--"},
+                                           Arguments{"--table", "--files0-from=list", "a.txt"},
+                                           Arguments{"--table", "a.txt", "--files0-from", "list"},
+                                           Arguments{"--table", "--files0-from"},
+                                           Arguments{"--table", "--jobs", "0", "a.txt"},
+                                           Arguments{"--table", "--jobs=1025", "a.txt"},
+                                           Arguments{"--table", "--jobs", "x", "a.txt"},
+                                           Arguments{"--table", "--jobs", "+2", "a.txt"},
+                                           Arguments{"--table", "--jobs", "a.txt"},
+                                           Arguments{"--jobs", "2", "a.txt"}, Arguments{"--files0-from=list"},
+                                           Arguments{"--table", "--plot", "c.png", "a.txt"},
+                                           Arguments{"--table=yes", "a.txt"}, Arguments{"--accept-lf=1"}));
+
+TEST_F(ReportTool, LineFeedsAloneEndLinesOnlyWhenAccepted) {
+  std::string file;
+  for (char c : kExample)
+    if (c != '\r') file += c;
+  directory.Write("data.txt", file);
+  ProgramResult result = Run({});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.errors, "'' is not a valid floating point value.\n");
+  for (const Arguments& arguments : {Arguments{"--accept-lf"}, Arguments{"--accept-lf", "data.txt"},
+                                     Arguments{"--accept-lf", PAIRSTAT_EXAMPLES_DIR "/data.txt"}}) {
+    result = Run(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.output, kGolden);
+  }
+}
 
 TEST_F(ReportTool, DoubleDashEndsTheOptions) {
   directory.Write("--help", kExample);
@@ -283,6 +312,8 @@ TEST_F(ReportTool, OutputThatCannotBeWrittenIsAFailure) {
            Case{">&-", {example}, "pairstat-report: cannot write the report: Bad file descriptor\n"},
            Case{">/dev/full", {"--help"}, "pairstat-report: cannot write the report: No space left on device\n"},
            Case{">/dev/full", {"--version"}, "pairstat-report: cannot write the report: No space left on device\n"},
+           Case{">/dev/full", {"--table", example}, "pairstat-report: cannot write the report: No space left on device\n"},
+           Case{">&-", {"--table", example}, "pairstat-report: cannot write the report: Bad file descriptor\n"},
 #if PAIRSTAT_PICTURES
            // The closed standard output is not taken over by the picture's file.
            Case{">&-", {"--plot", "chart.png", example}, "pairstat-report: cannot write the report: Bad file descriptor\n"},
@@ -408,6 +439,9 @@ TEST_F(ReportTool, HelpExplainsAndSucceeds) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output.rfind("usage: pairstat-report", 0), 0u);
   EXPECT_NE(result.output.find("Exit status"), std::string::npos);
+  // The table's header and escapes.
+  EXPECT_NE(result.output.find("  file  mean x  mean y  Rxy  a1  a0  status\n"), std::string::npos);
+  EXPECT_NE(result.output.find("a tab is written \\t"), std::string::npos);
 }
 
 }  // namespace
