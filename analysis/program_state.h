@@ -20,11 +20,11 @@ class SampleArray {
  public:
   Extended& operator[](int i) {
     assert(i >= 1 && i <= SampleSize);
-    return values_[i - 1];
+    return values_[static_cast<std::size_t>(i - 1)];
   }
   Extended operator[](int i) const {
     assert(i >= 1 && i <= SampleSize);
-    return values_[i - 1];
+    return values_[static_cast<std::size_t>(i - 1)];
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "analysis/text_to_number.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "analysis/powers_of_ten.h"
@@ -77,8 +78,20 @@ Extended TextToNumber(std::string_view text, char decimalMark) {
 
   // Once v has overflowed the text is invalid; the FPU is slow with
   // infinities, so the rest of a long line of digits is not gathered.
+  // While v stays below 2^64 every step is exact in the extended type, so
+  // the first digits are gathered in an integer to the same value.
   Extended v = 0;
-  for (char c : number->digits) {
+  std::uint64_t head = 0;
+  std::size_t i = 0;
+  for (; i < number->digits.size(); ++i) {
+    const char c = number->digits[i];
+    if (!IsDigit(c)) continue;
+    if (head > (UINT64_MAX - 9) / 10) break;
+    head = head * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  v = static_cast<Extended>(head);
+  for (; i < number->digits.size(); ++i) {
+    const char c = number->digits[i];
     if (!IsDigit(c)) continue;
     v = v * 10 + (c - '0');
     if (IsInfinite(v)) throw EConvertError(line);

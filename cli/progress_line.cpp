@@ -40,8 +40,11 @@ void ProgressLine::Update(std::size_t done, std::size_t known) {
 }
 
 void ProgressLine::Draw(const std::string& text) {
-  // Blanks over what a longer line left.
-  std::string line = "\r" + text;
+  // Blanks over what a longer line left. Appended piece by piece: GCC 12
+  // at -O3 warns falsely (-Wrestrict) when a literal is prepended to a
+  // temporary string.
+  std::string line = "\r";
+  line += text;
   if (text.size() < shownLength_) line.append(shownLength_ - text.size(), ' ');
   WriteToTerminal(descriptor_, line);
   shownLength_ = std::max(text.size(), shownLength_);
@@ -49,7 +52,10 @@ void ProgressLine::Draw(const std::string& text) {
 
 void ProgressLine::Erase() {
   if (!shown()) return;
-  WriteToTerminal(descriptor_, "\r" + std::string(shownLength_, ' ') + "\r");
+  std::string blanks = "\r";
+  blanks.append(shownLength_, ' ');
+  blanks += '\r';
+  WriteToTerminal(descriptor_, blanks);
   shownLength_ = 0;
 }
 

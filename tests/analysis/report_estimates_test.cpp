@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ConstantX", SampleFileText(NumberColumn([](int) { return 3; }), kY), {"3", "52", "", "", ""}},
                       Case{"Missing", "", {"", "", "", "", ""}},
                       Case{"BadNumber", SampleFileText(kX, kY, "\n"), {"", "", "", "", ""}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
 }  // namespace pairstat

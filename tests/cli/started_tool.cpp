@@ -27,13 +27,13 @@ void ClosePipe(int& descriptor) {
 
 StartedProgram::StartedProgram(const std::string& program, const std::vector<std::string>& arguments,
                                const std::string& directory, const std::map<std::string, std::string>& environment,
-                               Sink output, Sink errors) {
+                               Sink outputSink, Sink errorsSink) {
   int input[2], outputPipe[2] = {-1, -1}, errorsPipe[2] = {-1, -1};
   int terminalSide = -1;
   if (::pipe2(input, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  if (output == Sink::Pipe && ::pipe2(outputPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  if (errors == Sink::Pipe && ::pipe2(errorsPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  if (output == Sink::Terminal || errors == Sink::Terminal) {
+  if (outputSink == Sink::Pipe && ::pipe2(outputPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  if (errorsSink == Sink::Pipe && ::pipe2(errorsPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  if (outputSink == Sink::Terminal || errorsSink == Sink::Terminal) {
     // Raw, so that the terminal passes the bytes as they are (no CR added
     // before each line feed).
     termios settings{};
@@ -56,8 +56,8 @@ StartedProgram::StartedProgram(const std::string& program, const std::vector<std
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, output == Sink::Pipe ? outputPipe[1] : terminalSide, 1);
-  posix_spawn_file_actions_adddup2(&actions, errors == Sink::Pipe ? errorsPipe[1] : terminalSide, 2);
+  posix_spawn_file_actions_adddup2(&actions, outputSink == Sink::Pipe ? outputPipe[1] : terminalSide, 1);
+  posix_spawn_file_actions_adddup2(&actions, errorsSink == Sink::Pipe ? errorsPipe[1] : terminalSide, 2);
   posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
   const int spawned = posix_spawn(&child_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);

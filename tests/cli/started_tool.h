@@ -18,7 +18,7 @@ class StartedProgram {
   enum class Sink { Pipe, Terminal };
 
   StartedProgram(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
-                 const std::map<std::string, std::string>& environment, Sink output, Sink errors);
+                 const std::map<std::string, std::string>& environment, Sink outputSink, Sink errorsSink);
   ~StartedProgram();  // kills the program if it still runs
   StartedProgram(const StartedProgram&) = delete;
   StartedProgram& operator=(const StartedProgram&) = delete;
