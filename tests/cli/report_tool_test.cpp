@@ -18,6 +18,7 @@ using testing::TemporaryDirectory;
 
 const std::string kExample = ReadFile(PAIRSTAT_EXAMPLES_DIR "/data.txt");
 const std::string kGolden = ReadFile(PAIRSTAT_GOLDEN_REPORT);
+const std::string kTableHeader = "file\tmean x\tmean y\tRxy\ta1\ta0\tstatus\n";
 
 // file with its line number replaced by text.
 std::string WithLine(const std::string& file, int number, const std::string& text) {
@@ -387,6 +388,16 @@ TEST_F(ReportTool, RunningOutOfMemoryIsAFailure) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors, "pairstat-report: out of memory\n");
+
+  // In a table, that file gets its row and the next files theirs.
+  const std::string example = PAIRSTAT_EXAMPLES_DIR "/data.txt";
+  const std::string exampleRow = Run({"--table", example}).output.substr(kTableHeader.size());
+  const ProgramResult table = RunProgram("/usr/bin/prlimit", {"--data=50000000", PAIRSTAT_REPORT_TOOL, "--table",
+                                                              "--jobs", "2", "data.txt", example},
+                                         directory.path().string(), {{"LC_ALL", "C"}});
+  EXPECT_EQ(table.exitCode, 1);
+  EXPECT_EQ(table.output, kTableHeader + "data.txt\t\t\t\t\t\tpairstat-report: out of memory\n" + exampleRow);
+  EXPECT_EQ(table.errors, "");
 }
 
 #if PAIRSTAT_PICTURES

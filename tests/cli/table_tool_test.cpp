@@ -288,25 +288,5 @@ TEST_F(Table, ProgressLineNeverStandsAmongRowsOnTheSameTerminal) {
   EXPECT_EQ(testing::VisibleLines(tool->terminal), expected) << tool->terminal;
 }
 
-TEST_F(Table, AFileThatRunsOutOfMemoryGetsItsRowAndTheRestGoOn) {
-#ifdef PAIRSTAT_SANITIZED
-  GTEST_SKIP() << "operator new does not throw under AddressSanitizer";
-#endif
-#ifdef PAIRSTAT_REPORT_TOOL_EMULATED
-  GTEST_SKIP() << "the emulator that runs the tool cannot start within the limit itself";
-#endif
-  // A line of 300 MB cannot be held in 200 MB.
-  directory.Write("huge.txt", "x\r\n" + std::string(300'000'000, '1') + "\r\n");
-  directory.Write("example.txt", kExample);
-  const ProgramResult result =
-      RunProgram("/usr/bin/prlimit", {"--as=200000000", PAIRSTAT_REPORT_TOOL, "--table", "--jobs", "2", "huge.txt",
-                                      "example.txt"},
-                 directory.path().string(), kCLocale);
-  EXPECT_EQ(result.exitCode, 1) << result.errors;
-  EXPECT_EQ(Lines(result.output),
-            (std::vector<std::string>{kHeader, "huge.txt\t\t\t\t\t\tpairstat-report: out of memory",
-                                      RowOfTheReport("example.txt", Run({"example.txt"}))}));
-}
-
 }  // namespace
 }  // namespace pairstat
