@@ -19,8 +19,8 @@ constexpr auto kIdleTick = std::chrono::milliseconds(100);
 // The batch's state, shared by its threads under one mutex. Names are
 // numbered in reading order; slot i % window holds name i from its reading
 // until its row is written. Invariant: written <= taken <= named <=
-// written + window, and the slots done are done of those from written to
-// taken.
+// written + window, and the done slots (done_ of them) lie between written
+// and taken.
 //
 // Threads wake each other seldom, since a wake costs more than a row: the
 // writer is woken when half the window is done, or when its next row is

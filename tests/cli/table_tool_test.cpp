@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <thread>
 
 #include "tests/cli/started_tool.h"
@@ -249,7 +249,18 @@ TEST_F(Table, RowsComeOutWhileTheNamesStillCome) {
   EXPECT_EQ(Lines(tool->output).back(), "missing.txt\t\t\t\t\t\tFile not found.");
 }
 
-const std::regex kProgress("\r[1-8] of [1-8] files, [0-9]+ files/s");
+// Whether text draws a progress line "\rD of K files, R files/s", D and K
+// from 1 to 8.
+bool HasProgressLine(const std::string& text) {
+  for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at + 1)) {
+    unsigned done = 0, known = 0, rate = 0;
+    int length = 0;
+    if (std::sscanf(text.c_str() + at + 1, "%u of %u files, %u files/s%n", &done, &known, &rate, &length) == 3 &&
+        length > 0 && done >= 1 && done <= known && known <= 8)
+      return true;
+  }
+  return false;
+}
 
 // Eight names, a quarter of a second apart: a batch of two seconds.
 void FeedSlowly(StartedProgram& tool) {
@@ -269,7 +280,7 @@ TEST_F(Table, ProgressLineOnATerminalIsErasedAtTheEnd) {
   FeedSlowly(*tool);
   EXPECT_EQ(tool->Wait(), 1);
   EXPECT_EQ(tool->output, plain.output);
-  EXPECT_TRUE(std::regex_search(tool->terminal, kProgress)) << tool->terminal;
+  EXPECT_TRUE(HasProgressLine(tool->terminal)) << tool->terminal;
   const std::vector<std::string> visible = testing::VisibleLines(tool->terminal);
   EXPECT_EQ(visible, std::vector<std::string>{""}) << "the line stays: " << tool->terminal;
 }
@@ -282,7 +293,7 @@ TEST_F(Table, ProgressLineNeverStandsAmongRowsOnTheSameTerminal) {
                           StartedProgram::Sink::Terminal);
   FeedSlowly(*tool);
   EXPECT_EQ(tool->Wait(), 1);
-  EXPECT_TRUE(std::regex_search(tool->terminal, kProgress)) << tool->terminal;
+  EXPECT_TRUE(HasProgressLine(tool->terminal)) << tool->terminal;
   std::vector<std::string> expected = Lines(plain.output);
   expected.emplace_back();
   EXPECT_EQ(testing::VisibleLines(tool->terminal), expected) << tool->terminal;
