@@ -313,8 +313,6 @@ TEST_F(ReportTool, OutputThatCannotBeWrittenIsAFailure) {
            Case{">&-", {example}, "pairstat-report: cannot write the report: Bad file descriptor\n"},
            Case{">/dev/full", {"--help"}, "pairstat-report: cannot write the report: No space left on device\n"},
            Case{">/dev/full", {"--version"}, "pairstat-report: cannot write the report: No space left on device\n"},
-           Case{">/dev/full", {"--table", example}, "pairstat-report: cannot write the report: No space left on device\n"},
-           Case{">&-", {"--table", example}, "pairstat-report: cannot write the report: Bad file descriptor\n"},
 #if PAIRSTAT_PICTURES
            // The closed standard output is not taken over by the picture's file.
            Case{">&-", {"--plot", "chart.png", example}, "pairstat-report: cannot write the report: Bad file descriptor\n"},

@@ -75,8 +75,25 @@ std::string RowOfTheReport(const std::string& name, const ProgramResult& report)
 
 const std::string kHeader = "file\tmean x\tmean y\tRxy\ta1\ta0\tstatus";
 
+// Whether the tool's threads start. Under some versions of qemu-user a
+// cross-built program's first pthread_create never returns; natively a
+// table that hangs is a fault for the tests to find.
+bool ThreadsStart() {
+#ifdef PAIRSTAT_REPORT_TOOL_EMULATED
+  static const bool start =
+      RunProgram("/usr/bin/timeout", {"5", PAIRSTAT_REPORT_TOOL, "--table", "--jobs", "1", "none"}, "/", kCLocale)
+          .exitCode == 1;
+  return start;
+#else
+  return true;
+#endif
+}
+
 class Table : public ::testing::Test {
  protected:
+  void SetUp() override {
+    if (!ThreadsStart()) GTEST_SKIP() << "the emulator that runs the tool cannot start its threads";
+  }
   ProgramResult Run(const Arguments& arguments) {
     // Bounded in time: a name that blocked the batch fails the test.
     Arguments words = {"60", PAIRSTAT_REPORT_TOOL};
@@ -229,11 +246,17 @@ TEST_F(Table, RowsThatCannotBeWrittenStopTheBatch) {
   std::string list;
   for (int i = 0; i < 5000; ++i) list += "example.txt" + std::string(1, '\0');
   directory.Write("list", list);
-  const ProgramResult result =
-      RunProgram("/bin/sh", {"-c", "exec timeout 60 \"$0\" --table --files0-from=list >/dev/full", PAIRSTAT_REPORT_TOOL},
-                 directory.path().string(), kCLocale);
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.errors, "pairstat-report: cannot write the report: No space left on device\n");
+  for (const auto& [redirection, reason] : {std::pair{">/dev/full", "No space left on device"},
+                                            std::pair{">&-", "Bad file descriptor"}}) {
+    for (const char* names : {"--files0-from=list", "example.txt"}) {
+      const ProgramResult result = RunProgram(
+          "/bin/sh", {"-c", std::string("exec timeout 60 \"$0\" --table ") + names + " " + redirection, PAIRSTAT_REPORT_TOOL},
+          directory.path().string(), kCLocale);
+      EXPECT_EQ(result.exitCode, 1) << redirection << " " << names;
+      EXPECT_EQ(result.errors, std::string("pairstat-report: cannot write the report: ") + reason + "\n")
+          << redirection << " " << names;
+    }
+  }
 }
 
 TEST_F(Table, RowsComeOutWhileTheNamesStillCome) {
