@@ -5,6 +5,8 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -111,6 +113,8 @@ void Batch::ReadNames() {
     } catch (...) {
       outcome_.outOfMemory = true;
     }
+  } catch (...) {
+    Fail(nullptr);
   }
   const std::lock_guard lock(mutex_);
   namesEnded_ = true;
@@ -200,13 +204,22 @@ void Batch::WriteRows() {
 
 TableOutcome Batch::Run(int jobs) {
   std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(jobs) + 1);
+  // From here on nothing may leave this function before the joins.
   try {
     threads.emplace_back([this] { ReadNames(); });
     for (int i = 0; i < jobs; ++i) threads.emplace_back([this] { MakeRows(); });
   } catch (const std::system_error& failure) {
     // Fewer workers than asked still make every row; without any, the batch
     // cannot go on.
-    if (threads.size() < 2) Fail(&failure);
+    if (threads.size() < 2) {
+      try {
+        const std::runtime_error cannotStart("cannot start a thread: " + failure.code().message());
+        Fail(&cannotStart);
+      } catch (const std::bad_alloc& noMemory) {
+        Fail(&noMemory);
+      }
+    }
   }
   try {
     if (threads.size() >= 2) WriteRows();

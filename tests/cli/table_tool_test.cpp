@@ -4,6 +4,7 @@
 // a terminal.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,22 @@ TEST_F(Table, RowsThatCannotBeWrittenStopTheBatch) {
   }
 }
 
+TEST_F(Table, ThreadsThatCannotStartAreAFailure) {
+  // One process for the user at most: no thread can start. Root is above
+  // that limit, so root runs the tool as nobody.
+  Arguments words = {"--nproc=1", PAIRSTAT_REPORT_TOOL, "--table", "none"};
+  std::string program = "/usr/bin/prlimit";
+  if (::geteuid() == 0) {
+    words.insert(words.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    program = "/usr/bin/setpriv";
+  }
+  // The leak checker of a sanitizer build needs a thread of its own at the end.
+  const ProgramResult result = RunProgram(program, words, "/", {{"LC_ALL", "C"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.output, kHeader + "\n");
+  EXPECT_EQ(result.errors, "pairstat-report: cannot start a thread: Resource temporarily unavailable\n");
+}
+
 TEST_F(Table, RowsComeOutWhileTheNamesStillCome) {
   directory.Write("example.txt", kExample);
   const auto tool = Start({"--table", "--jobs", "2", "--files0-from=-"}, StartedProgram::Sink::Pipe,
@@ -298,6 +315,12 @@ TEST_F(Table, ProgressLineOnATerminalIsErasedAtTheEnd) {
   const ProgramResult plain = Run({"--table", "example.txt", "missing.txt", "example.txt", "missing.txt",
                                    "example.txt", "missing.txt", "example.txt", "missing.txt"});
   ASSERT_EQ(plain.errors, "") << "no progress line on a standard error that is no terminal";
+
+  // A batch under a second shows none.
+  const auto quick = Start({"--table", "example.txt", "missing.txt"}, StartedProgram::Sink::Pipe,
+                           StartedProgram::Sink::Terminal);
+  EXPECT_EQ(quick->Wait(), 1);
+  EXPECT_EQ(quick->terminal, "");
 
   const auto tool = Start({"--table", "--files0-from=-"}, StartedProgram::Sink::Pipe, StartedProgram::Sink::Terminal);
   FeedSlowly(*tool);
