@@ -2,7 +2,8 @@
 // A text file read line by line, byte for byte, through a buffer of its own.
 //
 // Lines end at CR LF or at a CR alone, and an LF without a CR is an
-// ordinary byte; or, by choice, at an LF alone too. A byte 26 ends the file. Past the end every line reads empty.
+// ordinary byte; or, by choice, at an LF alone too. A byte 26 ends the
+// file. Past the end every line reads empty.
 // While open the file holds a shared read lock, so no other process can take
 // a write lock on it; opening fails with code 32 while one holds such a lock.
 

@@ -1,5 +1,6 @@
 #include "analysis/display_text.h"
 
+#include <cassert>
 #include <cstdint>
 
 namespace pairstat {
@@ -35,6 +36,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 std::size_t Utf8CharacterLength(std::string_view bytes) {
+  assert(!bytes.empty());
   const auto lead = static_cast<std::uint8_t>(bytes[0]);
   if (lead < 0x80) return 1;
   std::size_t length;

@@ -76,11 +76,8 @@ Extended TextToNumber(std::string_view text, char decimalMark) {
   const std::optional<NumberText> number = SplitNumberText(text, decimalMark);
   if (!number) throw EConvertError(line);
 
-  // Once v has overflowed the text is invalid; the FPU is slow with
-  // infinities, so the rest of a long line of digits is not gathered.
   // While v stays below 2^64 every step is exact in the extended type, so
-  // the first digits are gathered in an integer to the same value.
-  Extended v = 0;
+  // the first digits are gathered in an integer, to the same value.
   std::uint64_t head = 0;
   std::size_t i = 0;
   for (; i < number->digits.size(); ++i) {
@@ -89,7 +86,9 @@ Extended TextToNumber(std::string_view text, char decimalMark) {
     if (head > (UINT64_MAX - 9) / 10) break;
     head = head * 10 + static_cast<std::uint64_t>(c - '0');
   }
-  v = static_cast<Extended>(head);
+  // Once v has overflowed the text is invalid; the FPU is slow with
+  // infinities, so the rest of a long line of digits is not gathered.
+  Extended v = static_cast<Extended>(head);
   for (; i < number->digits.size(); ++i) {
     const char c = number->digits[i];
     if (!IsDigit(c)) continue;

@@ -175,7 +175,7 @@ TEST(RoundToEighteenDigits, InIntegersAsTheLibraryRounds) {
     cases.push_back(FieldsOf(half));
   std::size_t inIntegers = 0;
   for (const ExtendedFields& fields : cases) {
-    const std::optional<EighteenDigits> rounded = x87::RoundToEighteenDigitsInIntegers(fields);
+    const std::optional<EighteenDigits> rounded = RoundToEighteenDigitsInIntegers(fields);
     if (!rounded) continue;
     ++inIntegers;
     const EighteenDigits expected = x87::RoundToEighteenDigitsByLibrary(fields);
