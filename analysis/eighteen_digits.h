@@ -5,7 +5,6 @@
 // rest in big numbers.
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -41,8 +40,11 @@ inline std::optional<EighteenDigits> RoundToEighteenDigitsInIntegers(const Exten
   using eighteen_digits::Wide;
   const int e = fields.exponent - ExtendedFields::kBias - 63;
   const Wide m = fields.significand;
-  // The value lies in [2^(e+63), 2^(e+64)), so k is this or one more.
-  int k = static_cast<int>(std::floor((e + 63) * 0.30102999566398119521));
+  // Beyond these the integers cannot hold the value (see below).
+  if (e + 63 < -8 || e + 63 > 127) return std::nullopt;
+  // The value lies in [2^(e+63), 2^(e+64)), so k is floor((e+63)·log10 2)
+  // or one more; 78913 / 2^18 is log10 2 closely enough for |e+63| < 1650.
+  int k = ((e + 63) * 78913) >> 18;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const int s = 17 - k;
     // The value·10^s is q + rest/whole, and rest < whole <= 2^127.

@@ -30,7 +30,7 @@ constexpr auto kIdleTick = std::chrono::milliseconds(100);
 class Batch {
  public:
   Batch(TableNames& names, int jobs, const TableCallbacks& callbacks)
-      : names_(names), callbacks_(callbacks), slots_(16 * static_cast<std::size_t>(jobs) + 16) {}
+      : names_(names), callbacks_(callbacks), slots_(16 * static_cast<std::size_t>(jobs) + 128) {}
 
   TableOutcome Run(int jobs);
 

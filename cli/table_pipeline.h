@@ -4,7 +4,7 @@
 //
 // One thread reads the names, `jobs` worker threads make the rows, and the
 // calling thread hands them, in order, to `write` as they come: several at
-// a time when several are ready. At most a window of 16·jobs + 16 names is
+// a time when several are ready. At most a window of 16·jobs + 128 names is
 // in hand at a time (read and not yet written), so a slow name holds back
 // the output, never the memory.
 
