@@ -48,9 +48,10 @@ void DataFile::Release() {
   descriptor_ = -1;
 }
 
-void DataFile::Bind(std::string name) {
+void DataFile::Bind(std::string name, LineEnds lineEnds) {
   Release();
   name_ = std::move(name);
+  lineEnds_ = lineEnds;
   position_ = end_ = 0;
   atEnd_ = false;
   readError_ = 0;
@@ -100,11 +101,13 @@ void DataFile::ReadLine(std::string& line) {
   // A huge line read before gives its memory back with the next line.
   if (line.capacity() > kBufferSize) std::string().swap(line);
   line.clear();
+  // With LF alone as a line end too, an LF is looked for where else a CR is.
+  const char otherEnd = lineEnds_ == LineEnds::CrLfCrOrLf ? kLineFeed : kCarriageReturn;
   while (FillBuffer()) {
     const char* begin = buffer_.data() + position_;
     const char* stop = begin;
     const char* const limit = buffer_.data() + end_;
-    while (stop < limit && *stop != kCarriageReturn && *stop != kEndOfFileMark) ++stop;
+    while (stop < limit && *stop != kCarriageReturn && *stop != otherEnd && *stop != kEndOfFileMark) ++stop;
     line.append(begin, stop);
     position_ += static_cast<std::size_t>(stop - begin);
     if (stop == limit) continue;
@@ -112,6 +115,8 @@ void DataFile::ReadLine(std::string& line) {
     if (*stop == kEndOfFileMark) {
       atEnd_ = true;
       position_ = end_;
+    } else if (*stop == kLineFeed) {
+      ++position_;
     } else {
       ++position_;  // the CR
       if (FillBuffer() && buffer_[position_] == kLineFeed) ++position_;

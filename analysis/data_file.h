@@ -1,8 +1,9 @@
 #pragma once
 // A text file read line by line, byte for byte, through a buffer of its own.
 //
-// Lines end at CR LF or at a CR alone; an LF without a CR is an ordinary
-// byte. A byte 26 ends the file. Past the end every line reads empty.
+// Lines end at CR LF or at a CR alone, and an LF without a CR is an
+// ordinary byte; or, by choice, at an LF alone too. A byte 26 ends the
+// file. Past the end every line reads empty.
 // While open the file holds a shared read lock, so no other process can take
 // a write lock on it; opening fails with code 32 while one holds such a lock.
 
@@ -11,6 +12,10 @@
 
 namespace pairstat {
 
+// Where lines end: at CR LF or a CR alone (the sample file's rule), or at an
+// LF alone as well (files written by Linux editors).
+enum class LineEnds { CrLfOrCr, CrLfCrOrLf };
+
 class DataFile {
  public:
   DataFile() = default;
@@ -18,9 +23,10 @@ class DataFile {
   DataFile& operator=(const DataFile&) = delete;
   ~DataFile();
 
-  // Binds the name afresh, closed and with an empty buffer. A file left open
-  // by an earlier failure is released here.
-  void Bind(std::string name);
+  // Binds the name afresh, closed and with an empty buffer, to be read with
+  // the given line ends. A file left open by an earlier failure is released
+  // here.
+  void Bind(std::string name, LineEnds lineEnds = LineEnds::CrLfOrCr);
   // Opens the bound file for reading; throws EInOutError when refused.
   void OpenForReading();
   // Replaces line with the next line, without its line end; throws
@@ -38,6 +44,7 @@ class DataFile {
   void Release();
 
   std::string name_;
+  LineEnds lineEnds_ = LineEnds::CrLfOrCr;
   int descriptor_ = -1;
   std::vector<char> buffer_;
   std::size_t position_ = 0;

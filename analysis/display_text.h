@@ -9,6 +9,10 @@
 
 namespace pairstat {
 
+// The length of the valid UTF-8 character that bytes begin with (1 to 4),
+// or 0 when they begin with none (bytes must not be empty).
+std::size_t Utf8CharacterLength(std::string_view bytes);
+bool IsValidUtf8(std::string_view bytes);
 std::string Windows1251ToUtf8(std::string_view bytes);
 std::string DisplayText(std::string_view bytes);
 

@@ -51,8 +51,8 @@ namespace checked {
 
 template <typename Number>
 Number Result(Number result) {
-  if (IsNaN(result)) throw EInvalidOp();
-  if (IsInfinite(result)) throw EOverflow();
+  if (IsNaN(result) || IsInfinite(result)) [[unlikely]]
+    ThrowFloatingPointFault(IsNaN(result));
   return result;
 }
 

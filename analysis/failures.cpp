@@ -34,6 +34,11 @@ EInOutError::EInOutError(int code) : Failure(IoMessage(code)), code_(code) {}
 
 EConvertError::EConvertError(std::string_view line) : Failure(ConvertMessage(line)), line_(line) {}
 
+void ThrowFloatingPointFault(bool invalidOperation) {
+  if (invalidOperation) throw EInvalidOp();
+  throw EOverflow();
+}
+
 std::string WithFinalFullStop(std::string message) {
   // Compared as unsigned bytes: every byte of a multi-byte UTF-8 character is
   // above ".", just as any non-ASCII character's code is.

@@ -55,6 +55,10 @@ class EOverflow : public EMathError {
   EOverflow() : EMathError("Floating point overflow") {}
 };
 
+// Throws EInvalidOp for an invalid operation, else EOverflow; out of line,
+// so that the checks around every operation of the estimates stay small.
+[[noreturn]] void ThrowFloatingPointFault(bool invalidOperation);
+
 // The message as a failure box shows it: a full stop is appended when the
 // last character has a greater code than "." ("File not found" ->
 // "File not found."; "Done." and "" stay as they are).

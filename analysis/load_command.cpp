@@ -7,6 +7,9 @@ namespace pairstat {
 
 void RunLoadCommand(ProgramState& state, LineSink& report, const std::string& fileName) {
   const auto text = [&state](Extended value) { return NumberToText(value, state.DecimalMark); };
+  const auto labelled = [&text](std::string_view label, Extended value) {
+    return std::string(label).append(text(value));
+  };
   const Estimates& e = state.Estimates;
 
   OpenSampleFile(state, fileName);
@@ -20,18 +23,18 @@ void RunLoadCommand(ProgramState& state, LineSink& report, const std::string& fi
   CloseSampleFile(state);
 
   ComputeMeans(state);
-  report.Add("Среднее значение х=" + text(e.MeanX));
-  report.Add("Среднее значение y=" + text(e.MeanY));
+  report.Add(labelled(kMeanXLabel, e.MeanX));
+  report.Add(labelled(kMeanYLabel, e.MeanY));
   ComputeDeviationSums(state);
-  report.Add("Оценка коэф-та кореляции" + text(e.SumDevXY));
+  report.Add(labelled(kSumDevXYLabel, e.SumDevXY));
   ComputeCorrelation(state);
-  report.Add("1.   Оценка коэффициента корреляции Rxy=" + text(e.CorrXY));
+  report.Add(labelled(kCorrXYLabel, e.CorrXY));
   ComputeRawSums(state);
-  report.Add("Оценка коэф-та кореляции  " + text(e.SumY));
+  report.Add(labelled(kSumYLabel, e.SumY));
   ComputeRegression(state);
   report.Add("2.  Параметры линии регрессии a0 , a1:");
-  report.Add("a1=" + text(e.RegA1));
-  report.Add("a0=" + text(e.RegA0));
+  report.Add(labelled(kRegA1Label, e.RegA1));
+  report.Add(labelled(kRegA0Label, e.RegA0));
   report.Add("Уравнение линии регрессии " + text(e.RegA0) + " + " + text(e.RegA1) + " * x");
 }
 

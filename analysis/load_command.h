@@ -4,6 +4,7 @@
 // exist. A failure ends it at once and leaves every line already added.
 
 #include <string>
+#include <string_view>
 
 #include "analysis/line_sink.h"
 #include "analysis/program_state.h"
@@ -13,5 +14,15 @@ namespace pairstat {
 
 void RunLoadCommand(ProgramState& state, LineSink& report,
                     const std::string& fileName = SampleFileName);
+
+// The labels of the report lines that carry one estimate each, the number
+// following the label directly.
+inline constexpr std::string_view kMeanXLabel = "Среднее значение х=";
+inline constexpr std::string_view kMeanYLabel = "Среднее значение y=";
+inline constexpr std::string_view kSumDevXYLabel = "Оценка коэф-та кореляции";
+inline constexpr std::string_view kCorrXYLabel = "1.   Оценка коэффициента корреляции Rxy=";
+inline constexpr std::string_view kSumYLabel = "Оценка коэф-та кореляции  ";
+inline constexpr std::string_view kRegA1Label = "a1=";
+inline constexpr std::string_view kRegA0Label = "a0=";
 
 }  // namespace pairstat

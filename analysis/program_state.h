@@ -1,7 +1,7 @@
 #pragma once
 // Everything the commands share for the whole run: the sample, the line just
-// read and the file it came from, the estimates, the loop counter and the
-// decimal mark. The window owns one; every command takes it by reference.
+// read and the file it came from, the estimates, the loop counter, the
+// decimal mark and the line ends the file is read with. The window owns one; every command takes it by reference.
 
 #include <array>
 #include <cassert>
@@ -58,6 +58,7 @@ struct ProgramState {
   pairstat::Estimates Estimates;
   std::int32_t LoopIndex = 0;
   char DecimalMark = '.';
+  pairstat::LineEnds LineEnds = LineEnds::CrLfOrCr;
 };
 
 }  // namespace pairstat

@@ -18,7 +18,7 @@ void ReadColumn(ProgramState& state, SampleArray& column) {
 }  // namespace
 
 void OpenSampleFile(ProgramState& state, const std::string& fileName) {
-  state.DataFile.Bind(fileName);
+  state.DataFile.Bind(fileName, state.LineEnds);
   state.DataFile.OpenForReading();
 }
 

@@ -13,7 +13,7 @@ namespace pairstat {
 inline constexpr const char* SampleFileName = "data.txt";
 
 // Binds DataFile to fileName (relative names against the working directory)
-// and opens it; throws EInOutError when the system refuses.
+// with the state's line ends and opens it; throws EInOutError when the system refuses.
 void OpenSampleFile(ProgramState& state, const std::string& fileName = SampleFileName);
 void ReadSampleLine(ProgramState& state);
 void ReadSample(ProgramState& state);

@@ -1,5 +1,7 @@
 #include "analysis/soft_extended.h"
 
+#include "analysis/eighteen_digits.h"
+
 #include <gmp.h>
 #include <mpfr.h>
 
@@ -163,6 +165,7 @@ double ToDouble(SoftExtended a) {
 }
 
 EighteenDigits RoundToEighteenDigits(SoftExtended magnitude) {
+  if (const std::optional<EighteenDigits> rounded = RoundToEighteenDigitsInIntegers(magnitude.Fields())) return *rounded;
   Number x(magnitude.Fields());
   char text[18 + 2];
   mpfr_exp_t exponent = 0;

@@ -1,5 +1,6 @@
 #include "analysis/text_to_number.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "analysis/powers_of_ten.h"
@@ -75,10 +76,21 @@ Extended TextToNumber(std::string_view text, char decimalMark) {
   const std::optional<NumberText> number = SplitNumberText(text, decimalMark);
   if (!number) throw EConvertError(line);
 
+  // While v stays below 2^64 every step is exact in the extended type, so
+  // the first digits are gathered in an integer, to the same value.
+  std::uint64_t head = 0;
+  std::size_t i = 0;
+  for (; i < number->digits.size(); ++i) {
+    const char c = number->digits[i];
+    if (!IsDigit(c)) continue;
+    if (head > (UINT64_MAX - 9) / 10) break;
+    head = head * 10 + static_cast<std::uint64_t>(c - '0');
+  }
   // Once v has overflowed the text is invalid; the FPU is slow with
   // infinities, so the rest of a long line of digits is not gathered.
-  Extended v = 0;
-  for (char c : number->digits) {
+  Extended v = static_cast<Extended>(head);
+  for (; i < number->digits.size(); ++i) {
+    const char c = number->digits[i];
     if (!IsDigit(c)) continue;
     v = v * 10 + (c - '0');
     if (IsInfinite(v)) throw EConvertError(line);

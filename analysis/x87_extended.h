@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
+#include "analysis/eighteen_digits.h"
 #include "analysis/extended_format.h"
 
 namespace pairstat {
@@ -28,12 +30,12 @@ inline long double Abs(long double value) { return std::fabs(value); }
 inline long double SquareRoot(long double value) { return std::sqrt(value); }
 inline double ToDouble(long double value) { return static_cast<double>(value); }
 
-// Exactly rounded and independent of the locale. The library's conversion
-// decodes the fields literally, so a pseudo-denormal is first given the
-// encoding of its value (exponent 1), as the FPU reads it.
-inline EighteenDigits RoundToEighteenDigits(long double magnitude) {
-  ExtendedFields fields = FieldsOf(magnitude);
-  if (fields.exponent == 0 && fields.integerBit()) fields.exponent = 1;
+namespace x87 {
+
+// Exactly rounded and independent of the locale, for every value, but slow:
+// the library works in big numbers. Its conversion decodes the fields
+// literally, so fields must not be a pseudo-denormal.
+inline EighteenDigits RoundToEighteenDigitsByLibrary(const ExtendedFields& fields) {
   char buffer[64];
   const auto end = std::to_chars(buffer, buffer + sizeof buffer, X87FromFields(fields),
                                  std::chars_format::scientific, 17).ptr;
@@ -44,6 +46,18 @@ inline EighteenDigits RoundToEighteenDigits(long double magnitude) {
   rounded.exponent = 0;
   std::from_chars(buffer + 20 + (buffer[20] == '+'), end, rounded.exponent);
   return rounded;
+}
+
+}  // namespace x87
+
+// Exactly rounded and independent of the locale: in integers where they
+// suffice, by the library elsewhere. A pseudo-denormal is first given the
+// encoding of its value (exponent 1), as the FPU reads it.
+inline EighteenDigits RoundToEighteenDigits(long double magnitude) {
+  ExtendedFields fields = FieldsOf(magnitude);
+  if (fields.exponent == 0 && fields.integerBit()) fields.exponent = 1;
+  if (const std::optional<EighteenDigits> rounded = RoundToEighteenDigitsInIntegers(fields)) return *rounded;
+  return x87::RoundToEighteenDigitsByLibrary(fields);
 }
 
 }  // namespace pairstat

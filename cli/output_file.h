@@ -21,6 +21,8 @@ class OutputFile {
   // Writes out what is buffered; returns the errno of the first failed
   // write so far, or 0 when everything was written.
   int Flush();
+  // The errno of the first failed write so far, or 0.
+  int error() const { return error_; }
 
  private:
   void WriteOut(std::string_view bytes);

@@ -29,6 +29,8 @@ for load in load_bench load_bench_soft; do
 done
 echo "== pairstat-report start-up on the example, against /bin/true"
 (cd "$top/examples" && hyperfine -N --warmup 20 --runs 500 "$top/build/cli/pairstat-report data.txt" /bin/true)
+echo "== pairstat-report --table on 10^4 and 10^5 files, against a Python 3 loop, an R script and xargs -0 cat"
+python3 "$top/bench/table_bench.py" "$top/build/cli/pairstat-report"
 echo "== chart, QCustomPlot and Qt Charts on the same scenes of 10^3 to 10^7 points"
 # The pictures of the last runs go to build/bench/pictures, to look at.
 mkdir -p "$bench/pictures"

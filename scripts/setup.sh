@@ -31,7 +31,8 @@ test=(
   # arm64 libraries from the arm64 archive beside the host's.
   g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libmpfr-dev:arm64
 )
-bench=(libbenchmark-dev qt6-charts-dev libqt6opengl6-dev libqcustomplot-dev libxcb1-dev hyperfine)
+# R is the table benchmark's peer, beside Python 3's standard library.
+bench=(libbenchmark-dev qt6-charts-dev libqt6opengl6-dev libqcustomplot-dev libxcb1-dev hyperfine r-base-core)
 
 case $purpose in
   build) packages=("${build[@]}") ;;

@@ -152,6 +152,48 @@ TEST(NumberToText, ShowsTheExactlyRoundedDigitsOfRandomValues) {
   }
 }
 
+#if PAIRSTAT_HAS_X87_LONG_DOUBLE
+// The rounding in 128-bit integers against the library's in big numbers,
+// where the integers take the value: random significands from 0.001 to
+// 2^128, the powers of ten and their neighbours, and ties.
+TEST(RoundToEighteenDigits, InIntegersAsTheLibraryRounds) {
+  std::vector<ExtendedFields> cases;
+  std::mt19937_64 random(18);
+  for (int i = 0; i < 200000; ++i)
+    cases.push_back({false, static_cast<std::uint16_t>(ExtendedFields::kBias - 10 + static_cast<int>(random() % 140)),
+                     random() | ExtendedFields::kIntegerBit});
+  long double power = 1e-3L;
+  for (int k = -3; k <= 38; ++k, power *= 10) {
+    const ExtendedFields fields = FieldsOf(power);
+    for (std::uint64_t step = 0; step < 3; ++step) {
+      cases.push_back({false, fields.exponent, fields.significand + step});
+      cases.push_back({false, fields.exponent, fields.significand - step});
+    }
+  }
+  // Exact ties at the 19th digit: ...5 with 19 digits, and ....5 with 18
+  // digits before the point; and the largest 18-digit values, whose rounding
+  // carries into a 19th.
+  for (std::uint64_t tie : {1234567890123456785ULL, 1234567890123456775ULL, 9999999999999999995ULL,
+                            1000000000000000005ULL, 999999999999999999ULL})
+    cases.push_back(FieldsOf(static_cast<long double>(tie)));
+  for (long double half : {123456789012345678.5L, 123456789012345677.5L, 999999999999999999.5L, 0.5L, 0.125L})
+    cases.push_back(FieldsOf(half));
+  std::size_t inIntegers = 0;
+  for (const ExtendedFields& fields : cases) {
+    const std::optional<EighteenDigits> rounded = RoundToEighteenDigitsInIntegers(fields);
+    if (!rounded) continue;
+    ++inIntegers;
+    const EighteenDigits expected = x87::RoundToEighteenDigitsByLibrary(fields);
+    ASSERT_EQ(std::string(rounded->digits.begin(), rounded->digits.end()),
+              std::string(expected.digits.begin(), expected.digits.end()))
+        << static_cast<long double>(X87FromFields(fields));
+    ASSERT_EQ(rounded->exponent, expected.exponent) << static_cast<long double>(X87FromFields(fields));
+  }
+  // The integers take most of the report's usual magnitudes.
+  EXPECT_GT(inIntegers, cases.size() * 8 / 10);
+}
+#endif
+
 TEST(NumberToText, IgnoresTheLocaleOfTheCLibrary) {
   // A German locale, with its decimal comma, built for this test alone.
   const testing::TemporaryDirectory locales;

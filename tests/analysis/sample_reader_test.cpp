@@ -174,6 +174,46 @@ TEST_F(SampleReader, MissingSeparatorShiftsTheYLines) {
   for (int i = 1; i <= 50; ++i) EXPECT_EQ(state.SampleX[i], Extended(i));
 }
 
+// With LF alone accepted as a line end too, every rule but that one stays:
+// CR LF is one line end, a CR alone is one, a byte 26 ends the file.
+class LineEndsWithLineFeed : public SampleReader, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(LineEndsWithLineFeed, FillTheWholeSample) {
+  state.LineEnds = LineEnds::CrLfCrOrLf;
+  Load(GetParam());
+  CloseSampleFile(state);
+  ExpectNewUpTo(50, 50);
+  EXPECT_EQ(state.LineBuffer, "101");
+}
+
+// Line ends that change from line to line: LF, CR LF, CR, in turn.
+std::string MixedLineEnds(const std::string& crLf) {
+  std::string mixed;
+  int line = 0;
+  for (std::size_t start = 0, end; (end = crLf.find("\r\n", start)) != std::string::npos; start = end + 2)
+    mixed += crLf.substr(start, end - start) + (++line % 3 == 0 ? "\n" : line % 3 == 1 ? "\r\n" : "\r");
+  return mixed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LineEndsWithLineFeed,
+                         ::testing::Values(SampleFileText(kX, kY, "\n"), SampleFileText(kX, kY),
+                                           SampleFileText(kX, kY, "\r"), MixedLineEnds(SampleFileText(kX, kY)),
+                                           SampleFileText(kX, kY, "\n") + "junk\n\x1A more",
+                                           // An LF split from its CR by a refill of the buffer.
+                                           std::string(65535, 'h') + SampleFileText(kX, kY)));
+
+TEST_F(SampleReader, WithLineFeedsAcceptedAnEmptyLineStaysALine) {
+  state.LineEnds = LineEnds::CrLfCrOrLf;
+  // CR LF LF: the end of the header, then an empty line for x1.
+  try {
+    Load("head\r\n\n" + kSample.substr(kSample.find("\r\n") + 2));
+    FAIL() << "the file was read";
+  } catch (const EConvertError& failure) {
+    EXPECT_EQ(std::string(failure.what()), kEmpty);
+  }
+  EXPECT_EQ(state.LoopIndex, 1);
+}
+
 struct RefusedOpening {
   const char* name;
   std::function<std::string(const TemporaryDirectory&)> make;  // returns the path

@@ -22,6 +22,7 @@ using testing::TemporaryDirectory;
 
 const std::string kExample = ReadFile(PAIRSTAT_EXAMPLES_DIR "/data.txt");
 const std::string kGolden = ReadFile(PAIRSTAT_GOLDEN_REPORT);
+const std::string kTableHeader = "file\tmean x\tmean y\tRxy\ta1\ta0\tstatus\n";
 
 // file with its line number replaced by text.
 std::string WithLine(const std::string& file, int number, const std::string& text) {
@@ -256,7 +257,36 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadUsage,
                                            Arguments{"--plot", "c.png", "--size", "+100x100"},
                                            Arguments{"--plot", "c.png", "--size", " 100x100"},
                                            Arguments{"--plot", "c.png", "--size", "100x 100"},
-                                           Arguments{"--plot", "c.png", "--size"}));
+                                           Arguments{"--plot", "c.png", "--size"},
+                                           // The table's options, alone and together.
+                                           Arguments{"--table"}, Arguments{"--table", "--"},
+                                           Arguments{"--table", "--files0-from=list", "a.txt"},
+                                           Arguments{"--table", "a.txt", "--files0-from", "list"},
+                                           Arguments{"--table", "--files0-from"},
+                                           Arguments{"--table", "--jobs", "0", "a.txt"},
+                                           Arguments{"--table", "--jobs=1025", "a.txt"},
+                                           Arguments{"--table", "--jobs", "x", "a.txt"},
+                                           Arguments{"--table", "--jobs", "+2", "a.txt"},
+                                           Arguments{"--table", "--jobs", "a.txt"},
+                                           Arguments{"--jobs", "2", "a.txt"}, Arguments{"--files0-from=list"},
+                                           Arguments{"--table", "--plot", "c.png", "a.txt"},
+                                           Arguments{"--table=yes", "a.txt"}, Arguments{"--accept-lf=1"}));
+
+TEST_F(ReportTool, LineFeedsAloneEndLinesOnlyWhenAccepted) {
+  std::string file;
+  for (char c : kExample)
+    if (c != '\r') file += c;
+  directory.Write("data.txt", file);
+  ProgramResult result = Run({});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.errors, "'' is not a valid floating point value.\n");
+  for (const Arguments& arguments : {Arguments{"--accept-lf"}, Arguments{"--accept-lf", "data.txt"},
+                                     Arguments{"--accept-lf", PAIRSTAT_EXAMPLES_DIR "/data.txt"}}) {
+    result = Run(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_EQ(result.output, kGolden);
+  }
+}
 
 TEST_F(ReportTool, DoubleDashEndsTheOptions) {
   directory.Write("--help", kExample);
@@ -357,6 +387,16 @@ TEST_F(ReportTool, RunningOutOfMemoryIsAFailure) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors, "pairstat-report: out of memory\n");
+
+  // In a table, that file gets its row and the next files theirs.
+  const std::string example = PAIRSTAT_EXAMPLES_DIR "/data.txt";
+  const std::string exampleRow = Run({"--table", example}).output.substr(kTableHeader.size());
+  const ProgramResult table = RunProgram("/usr/bin/prlimit", {"--data=50000000", PAIRSTAT_REPORT_TOOL, "--table",
+                                                              "--jobs", "2", "data.txt", example},
+                                         directory.path().string(), {{"LC_ALL", "C"}});
+  EXPECT_EQ(table.exitCode, 1);
+  EXPECT_EQ(table.output, kTableHeader + "data.txt\t\t\t\t\t\tpairstat-report: out of memory\n" + exampleRow);
+  EXPECT_EQ(table.errors, "");
 }
 
 #if PAIRSTAT_PICTURES
@@ -409,6 +449,9 @@ TEST_F(ReportTool, HelpExplainsAndSucceeds) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.output.rfind("usage: pairstat-report", 0), 0u);
   EXPECT_NE(result.output.find("Exit status"), std::string::npos);
+  // The table's header and escapes.
+  EXPECT_NE(result.output.find("  file  mean x  mean y  Rxy  a1  a0  status\n"), std::string::npos);
+  EXPECT_NE(result.output.find("a tab is written \\t"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,175 @@
+#include "cli/arguments.h"
+
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "analysis/decimal_mark.h"
+#include "analysis/sample_reader.h"
+
+namespace pairstat {
+
+const char* const kUsage =
+    "usage: pairstat-report [--decimal-mark C] [--accept-lf] [--plot PICTURE [--size WxH]] [--] [FILE]\n"
+    "       pairstat-report --table [--decimal-mark C] [--accept-lf] [--jobs N] [--] FILE...\n"
+    "       pairstat-report --table [--decimal-mark C] [--accept-lf] [--jobs N] --files0-from=F\n"
+    "       pairstat-report --help | --version\n";
+
+const char* const kHelp =
+    "Reads 50 pairs (x, y) from FILE (default: data.txt in the current\n"
+    "directory) and prints the report the pairstat window shows: the pairs,\n"
+    "the means, the correlation coefficient and the regression line.\n"
+    "\n"
+    "  --decimal-mark C  the one-character decimal mark for reading and\n"
+    "                    writing numbers (default: the locale's); a printable\n"
+    "                    ASCII character other than a digit, a sign, E and e\n"
+    "  --accept-lf       lines end at CR LF, CR or LF alone (default: at CR LF\n"
+    "                    or CR, as the window reads them)\n"
+    "  --plot PICTURE    also draw the chart after the load and one press of\n"
+    "                    the plot button into PICTURE, a .png or .svg file\n"
+    "  --size WxH        the picture's size in pixels, each side from 50 to\n"
+    "                    10000 (default: 417x457)\n"
+    "  --table           print a table of many files instead, one row each\n"
+    "  --files0-from=F   the table's files: the names in F, each ended by a\n"
+    "                    zero byte (F - is standard input); not with FILE\n"
+    "  --jobs N          read and analyse N files at a time, 1 to 1024\n"
+    "                    (default: one for each processor the tool may use)\n"
+    "  --                ends the options: FILE may then begin with -\n"
+    "  --help            this text\n"
+    "  --version         the program's version\n"
+    "\n"
+    "The table has a header line and a row for each file, in the order given,\n"
+    "with the fields separated by tabs:\n"
+    "  file  mean x  mean y  Rxy  a1  a0  status\n"
+    "The numbers are written as in the report; where the report stopped early\n"
+    "the numbers it did not reach are empty. The status is ok, or the reason\n"
+    "the report gives. In the file name and the status a tab is written \\t,\n"
+    "a line feed \\n, a carriage return \\r, a backslash \\\\, and any other\n"
+    "control character or byte that is not part of UTF-8 \\xHH (two hex\n"
+    "digits). A text that would then begin with =, +, - or @, after any\n"
+    "apostrophes, gets one apostrophe more in front, so that a spreadsheet\n"
+    "shows it as text: to read the name back, drop that apostrophe first.\n"
+    "\n"
+    "Exit status: 0 for a complete report; 1 when the file cannot be read or\n"
+    "analysed (the lines so far are printed, the reason goes to standard\n"
+    "error), or when the report or the picture cannot be written or memory\n"
+    "runs out; 2 for bad usage. A table exits with 0 when every file gave a\n"
+    "complete report and with 1 when any did not (every file still has its\n"
+    "row).\n";
+
+namespace {
+
+constexpr int kSmallestSide = 50;
+constexpr int kLargestSide = 10000;
+constexpr int kMostJobs = 1024;
+
+// A decimal mark the numbers can be read and written with: one printable
+// ASCII character that cannot be part of a number in another role.
+bool IsUsableDecimalMark(std::string_view mark) {
+  if (mark.size() != 1) return false;
+  const char c = mark[0];
+  return c > ' ' && c < 0x7F && !(c >= '0' && c <= '9') && std::strchr("+-Ee", c) == nullptr;
+}
+
+// A whole number from smallest to largest in decimal digits alone.
+bool ParseWholeNumber(std::string_view text, int smallest, int largest, int& number) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && end == text.data() + text.size() && number >= smallest && number <= largest;
+}
+
+void ParseSize(std::string_view text, Options& options) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos || !ParseWholeNumber(text.substr(0, x), kSmallestSide, kLargestSide, options.width) ||
+      !ParseWholeNumber(text.substr(x + 1), kSmallestSide, kLargestSide, options.height))
+    throw UsageError("--size takes WxH, each from 50 to 10000");
+}
+
+// What the options say together, checked once all are read.
+void CheckCombination(const Options& options, bool jobsGiven) {
+  if (!options.table) {
+    if (options.fileNames.size() > 1) throw UsageError("only one FILE");
+    if (options.namesFileGiven || jobsGiven) throw UsageError("--files0-from and --jobs go with --table");
+    return;
+  }
+  if (!options.picture.empty()) throw UsageError("--plot draws the chart of one file, not of a table");
+  if (options.namesFileGiven && !options.fileNames.empty())
+    throw UsageError("FILE arguments cannot be given with --files0-from");
+  if (!options.namesFileGiven && options.fileNames.empty())
+    throw UsageError("--table needs FILE arguments or --files0-from");
+}
+
+}  // namespace
+
+Options ParseArguments(int argc, char** argv) {
+  Options options;
+  options.decimalMark = DecimalMarkFromLocale();
+  bool optionsEnded = false, jobsGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    if (optionsEnded || argument.size() < 2 || argument[0] != '-' || argument == "--") {
+      if (!optionsEnded && argument == "--")
+        optionsEnded = true;
+      else
+        options.fileNames.emplace_back(argument);
+      continue;
+    }
+    // An option's value follows it, as a word of its own or after "=".
+    std::optional<std::string_view> attached;
+    if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != argument.npos) {
+      attached = argument.substr(equals + 1);
+      argument = argument.substr(0, equals);
+    }
+    const auto value = [&](const char* missing) -> std::string_view {
+      if (attached) return *attached;
+      if (i + 1 == argc) throw UsageError(missing);
+      return argv[++i];
+    };
+    const auto noValue = [&] {
+      if (attached) throw UsageError(std::string(argument) + " takes no value");
+    };
+    if (argument == "--help") {
+      noValue();
+      options.help = true;
+      return options;
+    } else if (argument == "--version") {
+      noValue();
+      options.version = true;
+      return options;
+    } else if (argument == "--decimal-mark") {
+      const std::string_view mark = value("--decimal-mark needs a character");
+      if (!IsUsableDecimalMark(mark))
+        throw UsageError("the decimal mark must be one printable ASCII character, not a digit, a sign, E or e");
+      options.decimalMark = mark[0];
+    } else if (argument == "--accept-lf") {
+      noValue();
+      options.lineEnds = LineEnds::CrLfCrOrLf;
+    } else if (argument == "--plot") {
+      if (!PAIRSTAT_PICTURES)
+        throw UsageError("--plot is not available: this pairstat-report was built without pictures");
+      options.picture = value("--plot needs a file name");
+      if (!PictureFormatOf(options.picture, options.pictureFormat))
+        throw UsageError("the picture must be a .png or .svg file");
+    } else if (argument == "--size") {
+      ParseSize(value("--size needs WxH"), options);
+    } else if (argument == "--table") {
+      noValue();
+      options.table = true;
+    } else if (argument == "--files0-from") {
+      options.namesFile = value("--files0-from needs a file name");
+      options.namesFileGiven = true;
+    } else if (argument == "--jobs") {
+      if (!ParseWholeNumber(value("--jobs needs a number"), 1, kMostJobs, options.jobs))
+        throw UsageError("--jobs takes a whole number from 1 to 1024");
+      jobsGiven = true;
+    } else {
+      throw UsageError("unknown option " + std::string(argument));
+    }
+  }
+  CheckCombination(options, jobsGiven);
+  if (!options.table && options.fileNames.empty()) options.fileNames.emplace_back(SampleFileName);
+  return options;
+}
+
+}  // namespace pairstat

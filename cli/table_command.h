@@ -1,0 +1,19 @@
+#pragma once
+// pairstat-report --table: the header and a row for each file named, on
+// standard output, with a progress line on a terminal's standard error.
+
+#include "cli/arguments.h"
+#include "cli/output_file.h"
+
+namespace pairstat {
+
+// Returns the exit status: 0 when every file gave a complete report, else 1
+// (and 1 when the names cannot be read or memory runs out). Rows that
+// cannot be written stop the batch; the caller's flush of standardOutput
+// tells that.
+int RunTable(const Options& options, OutputFile& standardOutput);
+
+// The processors this process may run on (at least 1, at most 1024).
+int ProcessorsAvailable();
+
+}  // namespace pairstat

@@ -1,0 +1,59 @@
+#pragma once
+// The names of a table's files, one at a time: the FILE arguments, or the
+// names a stream holds (--files0-from), each ended by a zero byte, the last
+// one perhaps not. Names are bytes, taken as they are.
+
+#include <string>
+#include <vector>
+
+namespace pairstat {
+
+class TableNames {
+ public:
+  virtual ~TableNames() = default;
+  // Replaces name with the next name; false when there is none.
+  virtual bool Next(std::string& name) = 0;
+  // Ends a Next that waits for a name on another thread, and every later
+  // one, with false. Safe to call from any thread.
+  virtual void Stop() {}
+};
+
+class ArgumentNames : public TableNames {
+ public:
+  explicit ArgumentNames(const std::vector<std::string>& names) : names_(names) {}
+  bool Next(std::string& name) override;
+
+ private:
+  const std::vector<std::string>& names_;
+  std::size_t next_ = 0;
+};
+
+class StreamNames : public TableNames {
+ public:
+  // Reads the names from descriptor, which it does not close; source names
+  // the stream in messages. Throws std::system_error when no pipe for Stop
+  // can be made.
+  StreamNames(int descriptor, std::string source);
+  ~StreamNames() override;
+  StreamNames(const StreamNames&) = delete;
+  StreamNames& operator=(const StreamNames&) = delete;
+
+  // Throws std::runtime_error, with a message that names the source, when
+  // the stream cannot be read.
+  bool Next(std::string& name) override;
+  void Stop() override;
+
+ private:
+  // Refills the buffer; false at the end of the stream or after Stop.
+  bool Fill();
+
+  int descriptor_;
+  std::string source_;
+  int wake_[2] = {-1, -1};  // Stop writes to [1]; a waiting Next polls [0]
+  std::vector<char> buffer_;
+  std::size_t position_ = 0, end_ = 0;
+  bool ended_ = false;
+  bool stopped_ = false;
+};
+
+}  // namespace pairstat
