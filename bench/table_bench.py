@@ -5,7 +5,7 @@ same files, and by `xargs -0 cat` to /dev/null, the floor of reading them.
 Checks the table's values against Python's on every file, then measures the
 memory of 10^6 names.
 
-usage: table_bench.py TOOL [--counts 10000 100000] [--runs 3]"""
+usage: table_bench.py TOOL [--counts 10000 100000] [--runs 5]"""
 
 import argparse
 import os
@@ -82,7 +82,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("tool")
     parser.add_argument("--counts", type=int, nargs="+", default=[10_000, 100_000])
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=5)
     arguments = parser.parse_args()
     tool = os.path.abspath(arguments.tool)
     environment = dict(os.environ, LC_ALL="C")

@@ -325,9 +325,11 @@ TEST_F(Table, ProgressLineOnATerminalIsErasedAtTheEnd) {
                                    "example.txt", "missing.txt", "example.txt", "missing.txt"});
   ASSERT_EQ(plain.errors, "") << "no progress line on a standard error that is no terminal";
 
-  // A batch under a second shows none.
-  const auto quick = Start({"--table", "example.txt", "missing.txt"}, StartedProgram::Sink::Pipe,
-                           StartedProgram::Sink::Terminal);
+  // A batch under a second shows none, though it waits for names a while.
+  const auto quick = Start({"--table", "--files0-from=-"}, StartedProgram::Sink::Pipe, StartedProgram::Sink::Terminal);
+  quick->Write(std::string("example.txt\0", 12));
+  quick->ReadUntil([] { return false; }, 400ms);
+  quick->Write(std::string("missing.txt\0", 12));
   EXPECT_EQ(quick->Wait(), 1);
   EXPECT_EQ(quick->terminal, "");
 
