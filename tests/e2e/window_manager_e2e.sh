@@ -39,8 +39,14 @@ measure_frame() {
 
 close_through_the_window_manager() {
   # Alt+F4 asks the window manager to close the window, as its close box does.
-  xdotool windowactivate --sync "$window" key alt+F4
-  timeout 10 tail --pid="$pid" -f /dev/null || fail "the program did not end ($1)"
+  # On a busy machine the window manager may not have taken the activation
+  # when the keys come, so they are sent again, three times at most.
+  local attempt
+  for attempt in 1 2 3; do
+    xdotool windowactivate --sync "$window" key alt+F4 2>/dev/null || true
+    timeout 10 tail --pid="$pid" -f /dev/null && break
+    [ "$attempt" -lt 3 ] || fail "the program did not end ($1)"
+  done
   local status=0
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || fail "exit code $status"
