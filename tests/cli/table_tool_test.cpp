@@ -261,6 +261,9 @@ TEST_F(Table, RowsThatCannotBeWrittenStopTheBatch) {
 }
 
 TEST_F(Table, ThreadsThatCannotStartAreAFailure) {
+#ifdef PAIRSTAT_REPORT_TOOL_EMULATED
+  GTEST_SKIP() << "the emulator that runs the tool needs a thread of its own within the limit";
+#endif
   // One process for the user at most: no thread can start. Root is above
   // that limit, so root runs the tool as nobody: a copy of it, in a folder
   // that nobody can reach, as the build's may not be.
