@@ -267,17 +267,14 @@ TEST_F(Table, ThreadsThatCannotStartAreAFailure) {
   // One process for the user at most: no thread can start. Root is above
   // that limit, so root runs the tool as nobody: a copy of it, in a folder
   // that nobody can reach, as the build's may not be.
-  std::string tool = PAIRSTAT_REPORT_TOOL;
+  Arguments words = {"--nproc=1", PAIRSTAT_REPORT_TOOL, "--table", "none"};
+  std::string program = "/usr/bin/prlimit";
   if (::geteuid() == 0) {
     using std::filesystem::perms;
     std::filesystem::permissions(directory.path(), perms::owner_all | perms::group_read | perms::group_exec |
                                                        perms::others_read | perms::others_exec);
-    tool = (directory.path() / "pairstat-report").string();
-    std::filesystem::copy_file(PAIRSTAT_REPORT_TOOL, tool);
-  }
-  Arguments words = {"--nproc=1", tool, "--table", "none"};
-  std::string program = "/usr/bin/prlimit";
-  if (::geteuid() == 0) {
+    words[1] = (directory.path() / "pairstat-report").string();
+    std::filesystem::copy_file(PAIRSTAT_REPORT_TOOL, words[1]);
     words.insert(words.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
     program = "/usr/bin/setpriv";
   }

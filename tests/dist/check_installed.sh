@@ -63,13 +63,12 @@ rm -f "$without_developer"
 # it, and draws 417 x 457 pixels in either format (the SVG read back by
 # librsvg, which draws it at the size it states).
 picture=$(mktemp -d)
-"$prefix/bin/pairstat-report" --plot "$picture/chart.png" "$prefix/share/pairstat/data.txt" >/dev/null ||
-  fail "the installed pairstat-report cannot draw a PNG picture"
-file "$picture/chart.png" | grep "PNG image data, 417 x 457," >/dev/null || fail "the installed picture is no 417x457 PNG"
-"$prefix/bin/pairstat-report" --plot "$picture/chart.svg" "$prefix/share/pairstat/data.txt" >/dev/null ||
-  fail "the installed pairstat-report cannot draw an SVG picture"
-rsvg-convert "$picture/chart.svg" | file - | grep "PNG image data, 417 x 457," >/dev/null ||
-  fail "the installed SVG picture is not drawn at 417x457"
+for format in png svg; do
+  "$prefix/bin/pairstat-report" --plot "$picture/chart.$format" "$prefix/share/pairstat/data.txt" >/dev/null ||
+    fail "the installed pairstat-report cannot draw a $format picture"
+  if [ "$format" = svg ]; then drawn=$(rsvg-convert "$picture/chart.svg" | file -); else drawn=$(file "$picture/chart.png"); fi
+  grep "PNG image data, 417 x 457," >/dev/null <<<"$drawn" || fail "the installed $format picture is not drawn at 417x457"
+done
 rm -rf "$picture"
 
 [ $status -eq 0 ] && echo "installed files under $prefix: ok"
