@@ -1,51 +1,22 @@
 #include "analysis/data_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "analysis/failures.h"
 
 namespace pairstat {
 
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kEndOfFileMark = 26;
-constexpr int kSharingViolation = 32;
-constexpr int kAccessDenied = 5;
-constexpr int kReadFault = 30;
 
 }  // namespace
-
-int IoErrorCode(int error) {
-  switch (error) {
-    case ENOENT: return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR: return kAccessDenied;
-    // EIO's number is the table's code for access denied; a failing device
-    // is a read fault.
-    case EIO: return kReadFault;
-    default: return error;
-  }
-}
 
 DataFile::~DataFile() { Release(); }
 
 void DataFile::Release() {
-  if (descriptor_ >= 0) ::close(descriptor_);
-  descriptor_ = -1;
+  if (file_ != platform::kNoFile) platform::CloseFile(file_);
+  file_ = platform::kNoFile;
 }
 
 void DataFile::Bind(std::string name, LineEnds lineEnds) {
@@ -58,37 +29,17 @@ void DataFile::Bind(std::string name, LineEnds lineEnds) {
 }
 
 void DataFile::OpenForReading() {
-  // Without O_NONBLOCK opening a FIFO would wait for a writer.
-  const int descriptor = ::open(name_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) throw EInOutError(IoErrorCode(errno));
-
-  const auto refuse = [descriptor](int code) {
-    ::close(descriptor);
-    throw EInOutError(code);
-  };
-  struct stat status;
-  if (::fstat(descriptor, &status) != 0) refuse(IoErrorCode(errno));
-  if (!S_ISREG(status.st_mode)) refuse(kAccessDenied);
-
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
-  lock.l_whence = SEEK_SET;
-  if (::fcntl(descriptor, F_OFD_SETLK, &lock) != 0 && (errno == EAGAIN || errno == EACCES))
-    refuse(kSharingViolation);
-
-  descriptor_ = descriptor;
-  if (buffer_.empty()) buffer_.resize(kBufferSize);
+  platform::FileHandle file;
+  if (const int code = platform::OpenSampleFile(name_, file); code != 0) throw EInOutError(code);
+  file_ = file;
+  if (buffer_.empty()) buffer_.resize(platform::kBufferSize);
 }
 
 bool DataFile::FillBuffer() {
   if (position_ < end_) return true;
-  if (atEnd_ || descriptor_ < 0) return false;
-  ssize_t count;
-  do {
-    count = ::read(descriptor_, buffer_.data(), buffer_.size());
-  } while (count < 0 && errno == EINTR);
+  if (atEnd_ || file_ == platform::kNoFile) return false;
+  const std::ptrdiff_t count = platform::ReadFile(file_, buffer_.data(), buffer_.size(), readError_);
   if (count <= 0) {
-    if (count < 0) readError_ = errno;
     atEnd_ = true;
     return false;
   }
@@ -99,7 +50,7 @@ bool DataFile::FillBuffer() {
 
 void DataFile::ReadLine(std::string& line) {
   // A huge line read before gives its memory back with the next line.
-  if (line.capacity() > kBufferSize) std::string().swap(line);
+  if (line.capacity() > platform::kBufferSize) std::string().swap(line);
   line.clear();
   // With LF alone as a line end too, an LF is looked for where else a CR is.
   const char otherEnd = lineEnds_ == LineEnds::CrLfCrOrLf ? kLineFeed : kCarriageReturn;
@@ -126,14 +77,15 @@ void DataFile::ReadLine(std::string& line) {
   if (readError_ != 0) {
     const int error = readError_;
     readError_ = 0;
-    throw EInOutError(IoErrorCode(error));
+    throw EInOutError(error);
   }
 }
 
 void DataFile::Close() {
-  const int descriptor = descriptor_;
-  descriptor_ = -1;
-  if (descriptor >= 0 && ::close(descriptor) != 0) throw EInOutError(IoErrorCode(errno));
+  const platform::FileHandle file = file_;
+  file_ = platform::kNoFile;
+  if (file == platform::kNoFile) return;
+  if (const int code = platform::CloseFile(file); code != 0) throw EInOutError(code);
 }
 
 }  // namespace pairstat

@@ -4,11 +4,13 @@
 // Lines end at CR LF or at a CR alone, and an LF without a CR is an
 // ordinary byte; or, by choice, at an LF alone too. A byte 26 ends the
 // file. Past the end every line reads empty.
-// While open the file holds a shared read lock, so no other process can take
-// a write lock on it; opening fails with code 32 while one holds such a lock.
+// While open the file shares reading alone: no other process may write it,
+// and opening fails with code 32 while another one does.
 
 #include <string>
 #include <vector>
+
+#include "platform/file.h"
 
 namespace pairstat {
 
@@ -35,7 +37,7 @@ class DataFile {
   // Throws EInOutError when the system reports an error on closing.
   void Close();
 
-  bool IsOpen() const { return descriptor_ >= 0; }
+  bool IsOpen() const { return file_ != platform::kNoFile; }
 
  private:
   // Makes the buffer hold unread bytes; false at the end of the file or
@@ -45,18 +47,12 @@ class DataFile {
 
   std::string name_;
   LineEnds lineEnds_ = LineEnds::CrLfOrCr;
-  int descriptor_ = -1;
+  platform::FileHandle file_ = platform::kNoFile;
   std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;
   bool atEnd_ = false;   // end of file or byte 26 met: nothing more is read
   int readError_ = 0;
 };
-
-// The error code that the failure table knows for a Linux errno value:
-// ENOENT 2; ENOTDIR, ENAMETOOLONG, ELOOP 3; EMFILE, ENFILE 4; EACCES, EPERM,
-// EISDIR 5; EIO 30 (a read fault: its own number is the table's 5); any
-// other errno as it is.
-int IoErrorCode(int error);
 
 }  // namespace pairstat

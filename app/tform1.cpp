@@ -3,12 +3,10 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QVBoxLayout>
-#include <clocale>
 
 #include <QAccessibleWidget>
 #include <QScreen>
 
-#include "analysis/decimal_mark.h"
 #include "analysis/load_command.h"
 #include "app/application.h"
 #include "app/form_layout.h"
@@ -16,6 +14,7 @@
 #include "app/form_scaling.h"
 #include "app/frame_extents.h"
 #include "chart/plot_command.h"
+#include "platform/number_marks.h"
 
 namespace {
 
@@ -115,8 +114,9 @@ void TForm1::TakeFaceColourFromPalette() {
 }
 
 void TForm1::TakeNumberMarksFromLocale() {
-  state.DecimalMark = pairstat::DecimalMarkFromLocale();
-  Chart1->model.Labels = {state.DecimalMark, pairstat::ThousandsSeparatorFromLocale()};
+  const pairstat::platform::NumberMarks marks = pairstat::platform::UserNumberMarks();
+  state.DecimalMark = marks.decimalMark;
+  Chart1->model.Labels = {marks.decimalMark, marks.thousandsSeparator};
 }
 
 void TForm1::Button1Click() { pairstat::RunLoadCommand(state, Memo1->Lines); }
@@ -129,7 +129,7 @@ void TForm1::changeEvent(QEvent* event) {
   // The user's locale settings changed: the next load and report follow
   // the new decimal mark.
   if (event->type() == QEvent::LocaleChange) {
-    std::setlocale(LC_ALL, "");
+    pairstat::platform::AdoptUserLocale();
     TakeNumberMarksFromLocale();
     Chart1->update();
   }

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "analysis/decimal_mark.h"
 #include "analysis/sample_reader.h"
+#include "cli/table_pipeline.h"
 
 namespace pairstat {
 
@@ -62,7 +62,6 @@ namespace {
 
 constexpr int kSmallestSide = 50;
 constexpr int kLargestSide = 10000;
-constexpr int kMostJobs = 1024;
 
 // A decimal mark the numbers can be read and written with: one printable
 // ASCII character that cannot be part of a number in another role.
@@ -102,12 +101,14 @@ void CheckCombination(const Options& options, bool jobsGiven) {
 
 }  // namespace
 
-Options ParseArguments(int argc, char** argv) {
+Options ParseArguments(const std::vector<std::string>& arguments, const platform::NumberMarks& userMarks) {
   Options options;
-  options.decimalMark = DecimalMarkFromLocale();
+  options.decimalMark = userMarks.decimalMark;
+  options.thousandsSeparator = userMarks.thousandsSeparator;
+  const std::size_t count = arguments.size();
   bool optionsEnded = false, jobsGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i];
+  for (std::size_t i = 1; i < count; ++i) {
+    std::string_view argument = arguments[i];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-' || argument == "--") {
       if (!optionsEnded && argument == "--")
         optionsEnded = true;
@@ -123,8 +124,8 @@ Options ParseArguments(int argc, char** argv) {
     }
     const auto value = [&](const char* missing) -> std::string_view {
       if (attached) return *attached;
-      if (i + 1 == argc) throw UsageError(missing);
-      return argv[++i];
+      if (i + 1 == count) throw UsageError(missing);
+      return arguments[++i];
     };
     const auto noValue = [&] {
       if (attached) throw UsageError(std::string(argument) + " takes no value");
@@ -142,12 +143,12 @@ Options ParseArguments(int argc, char** argv) {
       if (!IsUsableDecimalMark(mark))
         throw UsageError("the decimal mark must be one printable ASCII character, not a digit, a sign, E or e");
       options.decimalMark = mark[0];
+      const std::string_view userMark(&userMarks.decimalMark, 1);
+      options.thousandsSeparator = userMarks.thousandsSeparator != mark ? userMarks.thousandsSeparator : userMark;
     } else if (argument == "--accept-lf") {
       noValue();
       options.lineEnds = LineEnds::CrLfCrOrLf;
     } else if (argument == "--plot") {
-      if (!PAIRSTAT_PICTURES)
-        throw UsageError("--plot is not available: this pairstat-report was built without pictures");
       options.picture = value("--plot needs a file name");
       if (!PictureFormatOf(options.picture, options.pictureFormat))
         throw UsageError("the picture must be a .png or .svg file");
@@ -161,7 +162,7 @@ Options ParseArguments(int argc, char** argv) {
       options.namesFileGiven = true;
     } else if (argument == "--jobs") {
       if (!ParseWholeNumber(value("--jobs needs a number"), 1, kMostJobs, options.jobs))
-        throw UsageError("--jobs takes a whole number from 1 to 1024");
+        throw UsageError("--jobs takes a whole number from 1 to " + std::to_string(kMostJobs));
       jobsGiven = true;
     } else {
       throw UsageError("unknown option " + std::string(argument));

@@ -8,11 +8,15 @@
 
 #include "analysis/data_file.h"
 #include "cli/picture_format.h"
+#include "platform/number_marks.h"
 
 namespace pairstat {
 
 struct Options {
+  // The mark numbers are read and written with, and the thousands
+  // separator of the picture's labels, which differs from it.
   char decimalMark = '.';
+  std::string thousandsSeparator = ",";
   LineEnds lineEnds = LineEnds::CrLfOrCr;
   std::vector<std::string> fileNames;  // the report's one FILE, or the table's
   std::string picture;                 // empty: no picture
@@ -33,8 +37,11 @@ class UsageError : public std::runtime_error {
 extern const char* const kUsage;
 extern const char* const kHelp;
 
-// The options of argv; the decimal mark defaults to the locale's. Throws
-// UsageError for anything the tool cannot do as asked.
-Options ParseArguments(int argc, char** argv);
+// The options of the command line (its first word the program's name).
+// The number marks are the user's unless --decimal-mark gives one; then the
+// thousands separator is the user's where it differs from that mark, else
+// the user's decimal mark, as a locale pairs the two. Throws UsageError
+// for anything the tool cannot do as asked.
+Options ParseArguments(const std::vector<std::string>& arguments, const platform::NumberMarks& userMarks);
 
 }  // namespace pairstat

@@ -1,16 +1,11 @@
 // pairstat-report: the load command's report on standard output, for
 // checking sample files in scripts; or a table of many files.
 
-#include <cerrno>
-#include <clocale>
-#include <cstring>
 #include <exception>
-#include <iostream>
 #include <new>
 #include <string>
 #include <string_view>
 
-#include "analysis/decimal_mark.h"
 #include "analysis/failures.h"
 #include "analysis/line_sink.h"
 #include "analysis/load_command.h"
@@ -21,6 +16,8 @@
 #include "cli/output_file.h"
 #include "cli/picture_module.h"
 #include "cli/table_command.h"
+#include "platform/file.h"
+#include "platform/program_arguments.h"
 
 namespace {
 
@@ -38,39 +35,44 @@ class ReportSink : public pairstat::LineSink {
 
 // The report, and the picture when one is asked for. Returns the exit status.
 int Run(const pairstat::Options& options, pairstat::OutputFile& standardOutput) {
+  if (!options.picture.empty() && pairstat::kPictureDrawer == nullptr) {
+    pairstat::SayInOwnWords(standardOutput, "--plot is not available: this pairstat-report was built without pictures");
+    return 1;
+  }
   pairstat::ProgramState state;
   state.DecimalMark = options.decimalMark;
   state.LineEnds = options.lineEnds;
   ReportSink report(standardOutput);
   pairstat::chart::ChartModel chart;
-  chart.Labels = {state.DecimalMark, pairstat::ThousandsSeparatorFromLocale()};
+  chart.Labels = {options.decimalMark, options.thousandsSeparator};
   try {
     pairstat::RunLoadCommand(state, report, options.fileNames.front());
     if (!options.picture.empty()) pairstat::chart::RunPlotCommand(state, chart.Series1, chart.Series2);
   } catch (const pairstat::Failure& failure) {
-    standardOutput.Flush();
-    std::cerr << pairstat::FailureMessage(failure) << '\n';
+    pairstat::Say(standardOutput, pairstat::FailureMessage(failure));
     return 1;
   }
   if (options.picture.empty()) return 0;
   // The report is out before the picture is drawn, whatever becomes of it.
   standardOutput.Flush();
-  const std::string picture =
-      pairstat::DrawChartPictureInModule(chart, options.pictureFormat, options.width, options.height);
-  if (const int error = pairstat::WriteWholeFile(options.picture, picture); error != 0) {
-    standardOutput.Flush();
-    std::cerr << "pairstat-report: cannot write " << options.picture << ": " << std::strerror(error) << '\n';
+  const std::string picture = pairstat::kPictureDrawer(chart, options.pictureFormat, options.width, options.height);
+  if (const int error = pairstat::platform::WriteWholeFile(options.picture, picture); error != 0) {
+    pairstat::SayInOwnWords(standardOutput,
+                            "cannot write " + options.picture + ": " + pairstat::platform::ErrorText(error));
     return 1;
   }
   return 0;
 }
 
-int RunTool(int argc, char** argv, pairstat::OutputFile& standardOutput) {
+int RunTool(const std::vector<std::string>& arguments, pairstat::OutputFile& standardOutput) {
   pairstat::Options options;
   try {
-    options = pairstat::ParseArguments(argc, argv);
+    options = pairstat::ParseArguments(arguments, pairstat::platform::UserNumberMarks());
   } catch (const pairstat::UsageError& error) {
-    std::cerr << "pairstat-report: " << error.what() << '\n' << pairstat::kUsage;
+    pairstat::SayInOwnWords(standardOutput, error.what());
+    std::string_view usage = pairstat::kUsage;
+    usage.remove_suffix(1);  // Say ends the line
+    pairstat::Say(standardOutput, usage);
     return 2;
   }
   if (options.help) {
@@ -89,28 +91,25 @@ int RunTool(int argc, char** argv, pairstat::OutputFile& standardOutput) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool outputClosed = pairstat::ReserveStandardDescriptors();
-  std::setlocale(LC_ALL, "");
-  pairstat::OutputFile standardOutput(1, outputClosed ? EBADF : 0);
+  using pairstat::platform::StandardStream;
+  pairstat::OutputFile standardOutput(StandardStream::Output, pairstat::platform::ReserveStandardStreams());
+  pairstat::platform::AdoptUserLocale();
   int status = 1;
   // Every failure ends here with a message, never in an abort.
   try {
-    status = RunTool(argc, argv, standardOutput);
+    status = RunTool(pairstat::platform::ProgramArguments(argc, argv), standardOutput);
   } catch (const std::bad_alloc&) {
-    standardOutput.Flush();
-    std::cerr << pairstat::kOutOfMemoryMessage << '\n';
+    pairstat::SayInOwnWords(standardOutput, pairstat::kOutOfMemory);
     return 1;
   } catch (const std::exception& failure) {
-    standardOutput.Flush();
-    std::cerr << "pairstat-report: " << failure.what() << '\n';
+    pairstat::Say(standardOutput, pairstat::FailureMessage(failure));
     return 1;
   } catch (...) {
-    standardOutput.Flush();
-    std::cerr << "pairstat-report: unexpected failure\n";
+    pairstat::SayInOwnWords(standardOutput, "unexpected failure");
     return 1;
   }
   if (const int error = standardOutput.Flush(); error != 0) {
-    std::cerr << "pairstat-report: cannot write the report: " << std::strerror(error) << '\n';
+    pairstat::SayInOwnWords(standardOutput, "cannot write the report: " + pairstat::platform::ErrorText(error));
     return 1;
   }
   return status;

@@ -18,10 +18,14 @@ using DrawChartPictureEntry = PictureOutcome (*)(const chart::ChartModel& chart,
                                                  int height, std::string& picture, std::string& message);
 inline constexpr const char* kDrawChartPictureEntry = "pairstat_draw_chart_picture";
 
-// DrawChartPicture (cli/chart_picture.h) through the module: next to the
-// program (the build tree) or where the package installs it. Throws
-// std::bad_alloc when memory runs out, std::runtime_error when the module
-// cannot be loaded or drawing fails.
-std::string DrawChartPictureInModule(const chart::ChartModel& chart, PictureFormat format, int width, int height);
+// Draws a chart into a picture's bytes. Throws std::bad_alloc when memory
+// runs out, std::runtime_error when the module cannot be loaded or drawing
+// fails.
+using PictureDrawer = std::string (*)(const chart::ChartModel& chart, PictureFormat format, int width, int height);
+
+// DrawChartPicture (cli/chart_picture.h) through the module, found next to
+// the program (the build tree) or where the package installs it; null in
+// a build without pictures (without Qt).
+extern const PictureDrawer kPictureDrawer;
 
 }  // namespace pairstat

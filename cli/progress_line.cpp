@@ -1,9 +1,8 @@
 #include "cli/progress_line.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+
+#include "platform/standard_streams.h"
 
 namespace pairstat {
 
@@ -12,21 +11,13 @@ namespace {
 constexpr auto kFirstAfter = std::chrono::seconds(1);
 constexpr auto kEvery = std::chrono::milliseconds(250);
 
-// Writes all of text, as far as the terminal takes it: a lost progress line
-// loses no result.
-void WriteToTerminal(int descriptor, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(descriptor, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+// As far as the terminal takes it: a lost progress line loses no result.
+void WriteToTerminal(std::string_view text) { platform::WriteAll(platform::StandardStream::Error, text); }
 
 }  // namespace
 
-ProgressLine::ProgressLine(int descriptor)
-    : descriptor_(descriptor), terminal_(::isatty(descriptor) == 1), start_(Clock::now()), lastDrawn_(start_) {}
+ProgressLine::ProgressLine()
+    : terminal_(platform::IsTerminal(platform::StandardStream::Error)), start_(Clock::now()), lastDrawn_(start_) {}
 
 void ProgressLine::Update(std::size_t done, std::size_t known) {
   if (!terminal_) return;
@@ -46,16 +37,16 @@ void ProgressLine::Draw(const std::string& text) {
   std::string line = "\r";
   line += text;
   if (text.size() < shownLength_) line.append(shownLength_ - text.size(), ' ');
-  WriteToTerminal(descriptor_, line);
+  WriteToTerminal(line);
   shownLength_ = std::max(text.size(), shownLength_);
 }
 
 void ProgressLine::Erase() {
-  if (!shown()) return;
+  if (shownLength_ == 0) return;
   std::string blanks = "\r";
   blanks.append(shownLength_, ' ');
   blanks += '\r';
-  WriteToTerminal(descriptor_, blanks);
+  WriteToTerminal(blanks);
   shownLength_ = 0;
 }
 

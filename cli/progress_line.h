@@ -14,21 +14,19 @@ class ProgressLine {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Draws on descriptor (standard error), only when it is a terminal; the
-  // batch's time counts from now.
-  explicit ProgressLine(int descriptor);
+  // Draws on standard error, only when it is a terminal; the batch's time
+  // counts from now.
+  ProgressLine();
 
   // Shows done files of the known ones, when that is due.
   void Update(std::size_t done, std::size_t known);
   // Takes the line off the terminal, as before rows go to the same
   // terminal, and at the end.
   void Erase();
-  bool shown() const { return shownLength_ > 0; }
 
  private:
   void Draw(const std::string& text);
 
-  int descriptor_;
   bool terminal_;
   Clock::time_point start_;
   Clock::time_point lastDrawn_;

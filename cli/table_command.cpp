@@ -1,15 +1,7 @@
 #include "cli/table_command.h"
 
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <iostream>
 #include <memory>
-#include <thread>
 
 #include "cli/failure_message.h"
 #include "cli/progress_line.h"
@@ -17,48 +9,41 @@
 #include "cli/table_pipeline.h"
 #include "cli/table_row.h"
 #include "cli/table_text.h"
+#include "platform/processors.h"
 
 namespace pairstat {
 
 namespace {
 
-constexpr int kMostProcessors = 1024;
-
-// Closes a descriptor that the table opened itself.
-struct Descriptor {
-  int number = -1;
-  ~Descriptor() {
-    if (number > 2) ::close(number);
+// A names file that the table opened itself, closed at the end.
+struct NamesFile {
+  platform::FileHandle file = platform::kNoFile;
+  ~NamesFile() {
+    if (file != platform::kNoFile) platform::CloseFile(file);
   }
 };
 
 }  // namespace
 
-int ProcessorsAvailable() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  int count = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
-  if (count <= 0) count = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(count, 1, kMostProcessors);
-}
-
 int RunTable(const Options& options, OutputFile& standardOutput) {
-  Descriptor namesFile;
+  NamesFile namesFile;
   std::unique_ptr<TableNames> names;
   if (options.namesFileGiven) {
-    namesFile.number = options.namesFile == "-" ? 0 : ::open(options.namesFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (namesFile.number < 0) {
-      std::cerr << "pairstat-report: cannot read the names in " << options.namesFile << ": " << std::strerror(errno)
-                << '\n';
-      return 1;
+    platform::FileHandle file = platform::StandardInput();
+    if (options.namesFile != "-") {
+      if (const int error = platform::OpenStream(options.namesFile, file); error != 0) {
+        SayInOwnWords(standardOutput, "cannot read the names in " + options.namesFile + ": " + platform::ErrorText(error));
+        return 1;
+      }
+      namesFile.file = file;
     }
-    names = std::make_unique<StreamNames>(namesFile.number, options.namesFile);
+    names = std::make_unique<StreamNames>(file, options.namesFile);
   } else {
     names = std::make_unique<ArgumentNames>(options.fileNames);
   }
 
-  ProgressLine progress(2);
-  const bool outputIsTerminal = ::isatty(1) == 1;
+  ProgressLine progress;
+  const bool outputIsTerminal = platform::IsTerminal(platform::StandardStream::Output);
   standardOutput.Write(kTableHeader);
   TableCallbacks callbacks;
   callbacks.makeRowMaker = [&options]() -> RowMaker {
@@ -77,14 +62,17 @@ int RunTable(const Options& options, OutputFile& standardOutput) {
     progress.Update(done, known);
     return written;
   };
-  const int jobs = options.jobs != 0 ? options.jobs : ProcessorsAvailable();
+  const int jobs = options.jobs != 0 ? options.jobs : std::min(platform::ProcessorsAvailable(), kMostJobs);
   const TableOutcome outcome = RunTablePipeline(*names, jobs, callbacks);
   progress.Erase();
 
   if (!outcome.written) return 1;  // the caller tells why
-  if (outcome.outOfMemory || !outcome.failure.empty()) {
-    standardOutput.Flush();
-    std::cerr << (outcome.outOfMemory ? kOutOfMemoryMessage : outcome.failure.c_str()) << '\n';
+  if (outcome.outOfMemory) {
+    SayInOwnWords(standardOutput, kOutOfMemory);
+    return 1;
+  }
+  if (!outcome.failure.empty()) {
+    Say(standardOutput, outcome.failure);
     return 1;
   }
   return outcome.allComplete ? 0 : 1;

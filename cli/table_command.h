@@ -13,7 +13,4 @@ namespace pairstat {
 // tells that.
 int RunTable(const Options& options, OutputFile& standardOutput);
 
-// The processors this process may run on (at least 1, at most 1024).
-int ProcessorsAvailable();
-
 }  // namespace pairstat

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/stoppable_reader.h"
+
 namespace pairstat {
 
 class TableNames {
@@ -30,13 +32,10 @@ class ArgumentNames : public TableNames {
 
 class StreamNames : public TableNames {
  public:
-  // Reads the names from descriptor, which it does not close; source names
-  // the stream in messages. Throws std::system_error when no pipe for Stop
-  // can be made.
-  StreamNames(int descriptor, std::string source);
-  ~StreamNames() override;
-  StreamNames(const StreamNames&) = delete;
-  StreamNames& operator=(const StreamNames&) = delete;
+  // Reads the names from file, which it does not close; source names the
+  // stream in messages. Throws std::system_error when what Stop needs
+  // cannot be made.
+  StreamNames(platform::FileHandle file, std::string source);
 
   // Throws std::runtime_error, with a message that names the source, when
   // the stream cannot be read.
@@ -47,13 +46,11 @@ class StreamNames : public TableNames {
   // Refills the buffer; false at the end of the stream or after Stop.
   bool Fill();
 
-  int descriptor_;
+  platform::StoppableReader reader_;
   std::string source_;
-  int wake_[2] = {-1, -1};  // Stop writes to [1]; a waiting Next polls [0]
   std::vector<char> buffer_;
   std::size_t position_ = 0, end_ = 0;
   bool ended_ = false;
-  bool stopped_ = false;
 };
 
 }  // namespace pairstat

@@ -80,7 +80,7 @@ void Batch::Fail(const std::exception* failure) {
       if (dynamic_cast<const std::bad_alloc*>(failure) != nullptr)
         outcome_.outOfMemory = true;
       else
-        outcome_.failure = failure != nullptr ? FailureMessage(*failure) : "pairstat-report: unexpected failure";
+        outcome_.failure = failure != nullptr ? FailureMessage(*failure) : InOwnWords("unexpected failure");
     } catch (...) {
       outcome_.outOfMemory = true;
     }
@@ -237,7 +237,7 @@ TableOutcome Batch::Run(int jobs) {
 }  // namespace
 
 TableOutcome RunTablePipeline(TableNames& names, int jobs, const TableCallbacks& callbacks) {
-  assert(jobs >= 1);
+  assert(jobs >= 1 && jobs <= kMostJobs);
   Batch batch(names, jobs, callbacks);
   return batch.Run(jobs);
 }

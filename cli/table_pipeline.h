@@ -17,6 +17,9 @@
 
 namespace pairstat {
 
+// The most worker threads a batch runs.
+inline constexpr int kMostJobs = 1024;
+
 // Appends the row of one name to a string and returns whether its report
 // was complete; one for each worker, so it may keep state of its own.
 using RowMaker = std::function<bool(const std::string& name, std::string& row)>;
@@ -39,6 +42,7 @@ struct TableCallbacks {
   std::function<bool(std::size_t done, std::size_t known)> idle;
 };
 
+// jobs: 1 to kMostJobs.
 TableOutcome RunTablePipeline(TableNames& names, int jobs, const TableCallbacks& callbacks);
 
 }  // namespace pairstat

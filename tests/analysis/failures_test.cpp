@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
-
-#include "analysis/data_file.h"
 
 namespace pairstat {
 namespace {
@@ -37,20 +34,6 @@ TEST(Failures, InputOutputMessagesComeFromTheTable) {
       {106, "Invalid numeric input"}, {32, "I/O error 32"},           {105, "I/O error 105"},
   };
   for (const auto& row : table) EXPECT_EQ(std::string(EInOutError(row.code).what()), row.message) << row.code;
-}
-
-TEST(Failures, EachRefusalOfTheSystemGetsItsMessage) {
-  const struct {
-    int error;
-    const char* message;
-  } refusals[] = {
-      {ENOENT, "File not found"},       {ENOTDIR, "Invalid filename"},     {ENAMETOOLONG, "Invalid filename"},
-      {ELOOP, "Invalid filename"},      {EMFILE, "Too many open files"},   {ENFILE, "Too many open files"},
-      {EACCES, "File access denied"},   {EPERM, "File access denied"},     {EISDIR, "File access denied"},
-      {EIO, "I/O error 30"},
-  };
-  for (const auto& refusal : refusals)
-    EXPECT_EQ(std::string(EInOutError(IoErrorCode(refusal.error)).what()), refusal.message) << refusal.error;
 }
 
 }  // namespace

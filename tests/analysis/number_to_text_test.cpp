@@ -1,10 +1,7 @@
 #include "analysis/number_to_text.h"
 
-#include <stdlib.h>
-
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -12,7 +9,6 @@
 #include "tests/support/exact_extended.h"
 #include "tests/support/locales.h"
 #include "tests/support/model_conversions.h"
-#include "tests/support/temporary_directory.h"
 #include "analysis/text_to_number.h"
 
 namespace pairstat {
@@ -195,16 +191,14 @@ TEST(RoundToEighteenDigits, InIntegersAsTheLibraryRounds) {
 #endif
 
 TEST(NumberToText, IgnoresTheLocaleOfTheCLibrary) {
-  // A German locale, with its decimal comma, built for this test alone.
-  const testing::TemporaryDirectory locales;
-  ASSERT_TRUE(testing::BuildLocale(locales.path(), "de_DE")) << "localedef cannot build de_DE.UTF-8";
-  ::setenv("LOCPATH", locales.path().c_str(), 1);
-  ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
-  ASSERT_EQ(*std::localeconv()->decimal_point, ',');
+  // A German locale, with its decimal comma. The second and third numbers
+  // are rounded by the C++ library, which writes the locale's comma on
+  // some systems.
+  const testing::CommaNumericLocale comma;
+  ASSERT_TRUE(comma.active()) << "no German locale could be made";
   EXPECT_EQ(NumberToText(Extended(1) / 3, '.'), "0.333333333333333");
   EXPECT_EQ(NumberToText(1.5e300, '.'), "1.5E300");
-  std::setlocale(LC_NUMERIC, "C");
-  ::unsetenv("LOCPATH");
+  EXPECT_EQ(NumberToText(testing::Nearest("-2.5e-4000"), '.'), "-2.5E-4000");
 }
 
 }  // namespace

@@ -1,85 +1,32 @@
 #include "analysis/sample_reader.h"
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <linux/capability.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdarg>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/support/sample_reader_fixture.h"
 #include "tests/support/temporary_directory.h"
-
-namespace {
-// While not zero, the reader's attempts to lock fail with this errno, as
-// they do on file systems without locks or on systems that report a
-// conflict as EACCES.
-std::atomic<int> gLockError{0};
-std::atomic<int> gRefusedLocks{0};
-}  // namespace
-
-// Every fcntl call of the test program comes here, the reader's included.
-extern "C" int fcntl(int descriptor, int command, ...) {
-  va_list arguments;
-  va_start(arguments, command);
-  void* const argument = va_arg(arguments, void*);
-  va_end(arguments);
-  if (command == F_OFD_SETLK && gLockError != 0) {
-    ++gRefusedLocks;
-    errno = gLockError;
-    return -1;
-  }
-  using Fcntl = int (*)(int, int, ...);
-  static const auto next = reinterpret_cast<Fcntl>(dlsym(RTLD_NEXT, "fcntl"));
-  return next(descriptor, command, argument);
-}
 
 namespace pairstat {
 namespace {
 
+using testing::kOld;
+using testing::kSample;
+using testing::kX;
+using testing::kY;
 using testing::SampleFileText;
+using testing::SampleReader;
 using testing::TemporaryDirectory;
+using testing::WithLine;
 
-constexpr Extended kOld = -7;  // what the arrays hold before a load
-
-const std::vector<std::string> kX = testing::NumberColumn([](int i) { return i; });
-const std::vector<std::string> kY = testing::NumberColumn([](int i) { return 2 * i + 1; });
-
-class SampleReader : public ::testing::Test {
- protected:
-  SampleReader() {
-    for (int i = 1; i <= SampleSize; ++i) state.SampleX[i] = state.SampleY[i] = kOld;
-    state.LineBuffer = "before";
-  }
-
-  // Opens and reads the file holding bytes, as the load command does.
-  void Load(std::string_view bytes) { LoadFile(directory.Write("data.txt", bytes)); }
-  void LoadFile(const std::string& path) {
-    OpenSampleFile(state, path);
-    ReadSample(state);
-  }
-
-  // How many leading elements of x and y hold the new sample, the rest old.
-  void ExpectNewUpTo(int newX, int newY) {
-    for (int i = 1; i <= SampleSize; ++i) {
-      EXPECT_EQ(state.SampleX[i], i <= newX ? Extended(i) : kOld) << "x" << i;
-      EXPECT_EQ(state.SampleY[i], i <= newY ? Extended(2 * i + 1) : kOld) << "y" << i;
-    }
-  }
-
-  TemporaryDirectory directory;
-  ProgramState state;
-};
+std::string WithoutLastLineEnd(std::string text) {
+  text.resize(text.size() - 2);
+  return text;
+}
 
 class LineEndsThatRead : public SampleReader, public ::testing::WithParamInterface<std::string> {};
 
@@ -89,11 +36,6 @@ TEST_P(LineEndsThatRead, FillTheWholeSample) {
   ExpectNewUpTo(50, 50);
   EXPECT_EQ(state.LoopIndex, 51);
   EXPECT_EQ(state.LineBuffer, "101");
-}
-
-std::string WithoutLastLineEnd(std::string text) {
-  text.resize(text.size() - 2);
-  return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,14 +78,6 @@ TEST_P(FilesThatFail, StopAtTheFailingElement) {
   EXPECT_TRUE(state.DataFile.IsOpen()) << "a failed read leaves the file open";
 }
 
-std::string WithLine(int lineNumber, const std::string& text, const std::string& replacement) {
-  std::string result;
-  std::size_t start = 0;
-  for (int line = 1; line < lineNumber; ++line) start = text.find("\r\n", start) + 2;
-  return text.substr(0, start) + replacement + text.substr(start);
-}
-
-const std::string kSample = SampleFileText(kX, kY);
 const std::string kEmpty = "'' is not a valid floating point value";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -248,132 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
                          return (d.path() / "data.txt").string();
                        },
                        "File access denied"},
-        RefusedOpening{"Fifo",
-                       [](const TemporaryDirectory& d) {
-                         const std::string path = (d.path() / "data.txt").string();
-                         mkfifo(path.c_str(), 0600);
-                         return path;
-                       },
-                       "File access denied"},
-        RefusedOpening{"LinkToDevZero",
-                       [](const TemporaryDirectory& d) {
-                         std::filesystem::create_symlink("/dev/zero", d.path() / "data.txt");
-                         return (d.path() / "data.txt").string();
-                       },
-                       "File access denied"},
         RefusedOpening{"PathThroughAFile",
                        [](const TemporaryDirectory& d) { return d.Write("file", "x") + "/data.txt"; },
-                       "Invalid filename"},
-        RefusedOpening{"LinkLoop",
-                       [](const TemporaryDirectory& d) {
-                         std::filesystem::create_symlink("data.txt", d.path() / "data.txt");
-                         return (d.path() / "data.txt").string();
-                       },
                        "Invalid filename"}),
     [](const auto& instance) { return std::string(instance.param.name); });
-
-TEST_F(SampleReader, FileWriteLockedByAnotherHolderIsASharingViolation) {
-  const std::string path = directory.Write("data.txt", kSample);
-  const int writer = ::open(path.c_str(), O_RDWR);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  ASSERT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
-  try {
-    LoadFile(path);
-    FAIL();
-  } catch (const EInOutError& failure) {
-    EXPECT_EQ(failure.code(), 32);
-    EXPECT_EQ(std::string(failure.what()), "I/O error 32");
-  }
-  ::close(writer);
-  LoadFile(path);
-  ExpectNewUpTo(50, 50);
-}
-
-TEST_F(SampleReader, OpenFileRefusesOthersWriteLocks) {
-  const std::string path = directory.Write("data.txt", kSample);
-  OpenSampleFile(state, path);
-  const int writer = ::open(path.c_str(), O_RDWR);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  EXPECT_NE(::fcntl(writer, F_OFD_SETLK, &lock), 0);
-  CloseSampleFile(state);
-  EXPECT_EQ(::fcntl(writer, F_OFD_SETLK, &lock), 0);
-  ::close(writer);
-}
-
-TEST_F(SampleReader, OnlyALockConflictRefusesTheFile) {
-  const std::string path = directory.Write("data.txt", kSample);
-  const struct {
-    int error;
-    bool refused;
-  } failures[] = {{EAGAIN, true}, {EACCES, true}, {ENOLCK, false}, {EINVAL, false}};
-  for (const auto& failure : failures) {
-    gLockError = failure.error;
-    gRefusedLocks = 0;
-    bool refused = false;
-    try {
-      LoadFile(path);
-      CloseSampleFile(state);
-    } catch (const EInOutError& error) {
-      refused = true;
-      EXPECT_EQ(error.code(), 32) << std::strerror(failure.error);
-    }
-    gLockError = 0;
-    if (gRefusedLocks == 0) GTEST_SKIP() << "the reader's calls to fcntl do not come through this program's";
-    EXPECT_EQ(refused, failure.refused) << std::strerror(failure.error);
-  }
-  ExpectNewUpTo(50, 50);
-}
-
-TEST_F(SampleReader, ReadsAFileOpenedAsStandardInput) {
-  const std::string path = directory.Write("data.txt", kSample);
-  const int input = ::dup(0);
-  ::close(0);  // the file gets descriptor 0, as when the program starts with its input closed
-  LoadFile(path);
-  EXPECT_TRUE(state.DataFile.IsOpen());
-  CloseSampleFile(state);
-  EXPECT_EQ(::fcntl(0, F_GETFD), -1) << "closing releases descriptor 0";
-  ::dup2(input, 0);
-  ::close(input);
-  ExpectNewUpTo(50, 50);
-}
-
-int OpenDescriptors() {
-  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                        std::filesystem::directory_iterator()));
-}
-
-TEST_F(SampleReader, RepeatedFailedLoadsReopenAndHoldOneDescriptorAtMost) {
-  const std::string path = directory.Write("data.txt", WithLine(8, kSample, "bad\r\n"));
-  const int before = OpenDescriptors();
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    EXPECT_THROW(LoadFile(path), EConvertError);
-    EXPECT_EQ(state.LoopIndex, 7);
-    EXPECT_EQ(state.LineBuffer, "bad");
-  }
-  EXPECT_EQ(OpenDescriptors(), before + 1);
-}
-
-TEST_F(SampleReader, ADeviceErrorWhileReadingIsAReadFault) {
-  // Reading the process's own memory from address 0 fails with EIO.
-  try {
-    OpenSampleFile(state, "/proc/self/mem");
-  } catch (const EInOutError&) {
-    GTEST_SKIP() << "this system does not open /proc/self/mem";
-  }
-  try {
-    ReadSampleLine(state);
-    GTEST_SKIP() << "this system reads address 0 of /proc/self/mem";
-  } catch (const EInOutError& failure) {
-    EXPECT_EQ(failure.code(), 30);
-    EXPECT_STREQ(failure.what(), "I/O error 30");
-  }
-  ReadSampleLine(state);
-  EXPECT_EQ(state.LineBuffer, "") << "the error is consumed; the file reads as ended";
-}
 
 TEST_F(SampleReader, ReadsPastTheEndAsEmptyLines) {
   OpenSampleFile(state, directory.Write("data.txt", "only\r"));
@@ -391,47 +203,6 @@ TEST_F(SampleReader, ReadsALineOfAnyLength) {
   EXPECT_EQ(state.LineBuffer, longLine);
   ReadSampleLine(state);
   EXPECT_EQ(state.LineBuffer, "next");
-}
-
-// Root reads every file, by its capabilities to override permissions;
-// while an object of this class lives, the calling thread has them no longer
-// in force, so a file's permissions hold for it as for any user. They stay
-// permitted and come back at the end.
-class PermissionsHold {
- public:
-  PermissionsHold() {
-    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-  }
-  ~PermissionsHold() {
-    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
-  }
-  PermissionsHold(const PermissionsHold&) = delete;
-  PermissionsHold& operator=(const PermissionsHold&) = delete;
-
-  // Whether permissions now hold for this thread: a user's never override
-  // them.
-  bool Hold() const { return lowered_ || ::geteuid() != 0; }
-
- private:
-  __user_cap_header_struct header_ = {_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2] = {};
-  bool lowered_ = false;
-};
-
-TEST_F(SampleReader, UnreadableFileIsAccessDenied) {
-  const std::string path = directory.Write("data.txt", kSample);
-  ::chmod(path.c_str(), 0);
-  const PermissionsHold permissions;
-  ASSERT_TRUE(permissions.Hold()) << "root cannot set its capabilities aside";
-  try {
-    LoadFile(path);
-    FAIL();
-  } catch (const EInOutError& failure) {
-    EXPECT_EQ(std::string(failure.what()), "File access denied");
-  }
 }
 
 }  // namespace

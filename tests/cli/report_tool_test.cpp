@@ -175,6 +175,34 @@ TEST_F(ReportTool, PlotWritesTheChartAsPngOrSvg) {
   EXPECT_NE(svg.find("TChart"), std::string::npos);
 }
 
+// The picture's labels group thousands with a mark other than the decimal
+// mark that --decimal-mark gave: the locale's decimal mark where its
+// thousands separator is the one given.
+TEST_F(ReportTool, PictureLabelsNeverGroupWithTheDecimalMark) {
+  std::string comma = kExample;
+  std::replace(comma.begin(), comma.end(), '.', ',');
+  directory.Write("comma.txt", comma);
+  const std::string locales = (directory.path() / "locales").string();
+  std::filesystem::create_directory(locales);
+  ASSERT_TRUE(BuildLocale(locales, "de_DE")) << "localedef cannot build de_DE.UTF-8";
+  const struct {
+    const char* locale;
+    const char* mark;
+    const char* file;
+    const char* reported;  // the mean of x in the report
+    const char* label;     // a tick label of y
+  } cases[] = {{"C", ",", "comma.txt", "х=7,788\n", ">1.200<"},
+               {"de_DE.UTF-8", ".", PAIRSTAT_EXAMPLES_DIR "/data.txt", "х=7.788\n", ">1,200<"}};
+  for (const auto& c : cases) {
+    const ProgramResult result =
+        Run({"--decimal-mark", c.mark, "--plot", "c.svg", c.file}, {{"LOCPATH", locales}, {"LC_ALL", c.locale}});
+    ASSERT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(result.output.find(c.reported), std::string::npos) << c.locale;
+    const std::string svg = ReadFile(directory.path() / "c.svg");
+    EXPECT_NE(svg.find(c.label), std::string::npos) << c.locale;
+  }
+}
+
 TEST_F(ReportTool, PlotAtTheSmallestAndLargestSidesIsDrawn) {
   const ProgramResult result = Run({"--plot", "tall.png", "--size", "50x10000", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
@@ -424,15 +452,13 @@ TEST_F(ReportTool, PlotDrawsOffscreenWhateverPlatformTheEnvironmentNames) {
 #endif
 
 #if !PAIRSTAT_PICTURES
+// Asked well, but not possible in this build: a failure, not bad usage, and
+// before the report.
 TEST_F(ReportTool, PlotIsRefusedWithoutPictures) {
   const ProgramResult result = Run({"--plot", "chart.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
-  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.errors.rfind("pairstat-report: --plot is not available: this pairstat-report was built without "
-                                "pictures\nusage: pairstat-report",
-                                0),
-            0u)
-      << result.errors;
+  EXPECT_EQ(result.errors, "pairstat-report: --plot is not available: this pairstat-report was built without pictures\n");
   EXPECT_FALSE(std::filesystem::exists(directory.path() / "chart.png"));
 }
 #endif

@@ -1,17 +1,26 @@
 #include "tests/support/temporary_directory.h"
 
-#include <stdlib.h>
-
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 namespace pairstat::testing {
 
 TemporaryDirectory::TemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pairstat-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  // A name no other test has taken: create_directory makes only a new one.
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path path = temporary / ("pairstat-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(path)) {
+      std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+      path_ = path;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a temporary directory");
 }
 
 TemporaryDirectory::~TemporaryDirectory() {
@@ -22,7 +31,12 @@ TemporaryDirectory::~TemporaryDirectory() {
 std::string TemporaryDirectory::Write(std::string_view name, std::string_view bytes) const {
   const std::filesystem::path file = path_ / name;
   std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return file.string();
+  return PathText(file);
+}
+
+std::string PathText(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
 }
 
 std::string ReadFile(const std::filesystem::path& path) {

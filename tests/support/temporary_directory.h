@@ -1,6 +1,6 @@
 #pragma once
-// A fresh directory under /tmp, removed with everything in it at the end of
-// the test.
+// A fresh directory in the system's temporary folder, open to the user
+// alone, removed with everything in it at the end of the test.
 
 #include <filesystem>
 #include <functional>
@@ -24,6 +24,9 @@ class TemporaryDirectory {
  private:
   std::filesystem::path path_;
 };
+
+// A path as the program takes a file name: UTF-8.
+std::string PathText(const std::filesystem::path& path);
 
 // The whole content of a file.
 std::string ReadFile(const std::filesystem::path& path);

@@ -1,0 +1,8 @@
+#include "cli/picture_module.h"
+
+namespace pairstat {
+
+// This build has no Qt to draw with.
+const PictureDrawer kPictureDrawer = nullptr;
+
+}  // namespace pairstat
