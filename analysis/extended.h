@@ -39,6 +39,29 @@ inline Extended ExtendedFromFields(const ExtendedFields& fields) {
 #endif
 }
 
+// While it lives, the calling thread computes Extended as the format says:
+// on the x87 unit, with the 64-bit significand, rounding to nearest and
+// every exception masked, whatever the thread started with; then the
+// caller's settings again. Every command that computes holds one.
+class ExtendedArithmetic {
+ public:
+#if PAIRSTAT_SOFT_EXTENDED
+  ExtendedArithmetic() = default;
+#else
+  ExtendedArithmetic() : saved_(x87::ControlWord()) {
+    if (saved_ != x87::kExtendedControlWord) x87::SetControlWord(x87::kExtendedControlWord);
+  }
+  ~ExtendedArithmetic() {
+    if (saved_ != x87::kExtendedControlWord) x87::SetControlWord(saved_);
+  }
+  ExtendedArithmetic(const ExtendedArithmetic&) = delete;
+  ExtendedArithmetic& operator=(const ExtendedArithmetic&) = delete;
+
+ private:
+  unsigned short saved_;
+#endif
+};
+
 // The largest finite number and the smallest normal one.
 inline const Extended kLargestExtended = ExtendedFromFields({false, 0x7FFE, ~0ULL});
 inline const Extended kSmallestNormalExtended = ExtendedFromFields({false, 1, ExtendedFields::kIntegerBit});

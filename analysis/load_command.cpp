@@ -6,6 +6,7 @@
 namespace pairstat {
 
 void RunLoadCommand(ProgramState& state, LineSink& report, const std::string& fileName) {
+  const ExtendedArithmetic arithmetic;
   const auto text = [&state](Extended value) { return NumberToText(value, state.DecimalMark); };
   const auto labelled = [&text](std::string_view label, Extended value) {
     return std::string(label).append(text(value));

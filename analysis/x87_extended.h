@@ -3,6 +3,7 @@
 // stored little-endian in the first ten bytes. The operations every
 // extended type offers, for long double.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -32,19 +33,39 @@ inline double ToDouble(long double value) { return static_cast<double>(value); }
 
 namespace x87 {
 
-// Exactly rounded and independent of the locale, for every value, but slow:
-// the library works in big numbers. Its conversion decodes the fields
-// literally, so fields must not be a pseudo-denormal.
+// The x87 control word: precision (bits 8 and 9), rounding (10 and 11) and
+// the exception masks (0 to 5) of the calling thread's floating-point unit.
+// A thread does not always start with the extended precision: Windows
+// starts its threads with a 53-bit significand (0x027F), and a library may
+// set any word.
+inline constexpr unsigned short kExtendedControlWord = 0x037F;  // 64 bits, to nearest, all masked
+
+inline unsigned short ControlWord() {
+  unsigned short word;
+  __asm__ volatile("fnstcw %0" : "=m"(word));
+  return word;
+}
+
+// The memory clobber keeps loads of the operands after the change.
+inline void SetControlWord(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word) : "memory"); }
+
+// Exactly rounded for every value, but slow: the library works in big
+// numbers. Its conversion decodes the fields literally, so fields must not
+// be a pseudo-denormal. Some C++ libraries write the C locale's decimal
+// mark here (MinGW's, after setlocale), so only digits and the exponent
+// are read.
 inline EighteenDigits RoundToEighteenDigitsByLibrary(const ExtendedFields& fields) {
   char buffer[64];
-  const auto end = std::to_chars(buffer, buffer + sizeof buffer, X87FromFields(fields),
-                                 std::chars_format::scientific, 17).ptr;
-  // d.ddddddddddddddddde±x
+  const char* const end = std::to_chars(buffer, buffer + sizeof buffer, X87FromFields(fields),
+                                        std::chars_format::scientific, 17).ptr;
+  // d<mark>ddddddddddddddddde±x
   EighteenDigits rounded{};
-  rounded.digits[0] = buffer[0];
-  std::memcpy(rounded.digits.data() + 1, buffer + 2, 17);
+  const char* c = buffer;
+  for (std::size_t i = 0; i < rounded.digits.size(); ++c)
+    if (*c >= '0' && *c <= '9') rounded.digits[i++] = *c;
+  c = std::find(c, end, 'e') + 1;
   rounded.exponent = 0;
-  std::from_chars(buffer + 20 + (buffer[20] == '+'), end, rounded.exponent);
+  std::from_chars(c + (*c == '+'), end, rounded.exponent);
   return rounded;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "chart/power_of_ten.h"
+
 namespace pairstat::chart {
 
 namespace {
@@ -153,7 +155,7 @@ std::vector<AxisTick> AxisTicks(const AxisScale& scale, const LabelFormat& forma
 
   // Steps from the one that would fit kMostTicks upwards; each power is ten
   // times the last, so the loop ends at the largest double at the latest.
-  double power = std::pow(10.0, std::floor(std::log10(halfWidth / (kMostTicks / 2))));
+  double power = PowerOfTen(static_cast<int>(std::floor(std::log10(halfWidth / (kMostTicks / 2)))));
   if (!(power > 0)) power = std::numeric_limits<double>::denorm_min();
   std::vector<AxisTick> ticks;
   for (; std::isfinite(power); power *= 10) {

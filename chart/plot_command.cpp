@@ -15,6 +15,7 @@ double CheckedToDouble(Extended value) {
 }  // namespace
 
 void RunPlotCommand(ProgramState& state, TPointSeries& Series1, TLineSeries& Series2) {
+  const ExtendedArithmetic arithmetic;
   state.LoopIndex = 1;
   do {
     const double x = CheckedToDouble(state.SampleX[state.LoopIndex]);

@@ -49,8 +49,9 @@ std::vector<Sample> Samples() {
 
 class Reports : public ::testing::TestWithParam<Sample> {};
 
-TEST_P(Reports, MatchTheHardwareBuildDigitForDigit) {
-  const Sample& sample = GetParam();
+// Loads the sample and compares the report and the failure with the
+// sample's files.
+void ExpectTheRecordedReport(const Sample& sample) {
   ProgramState state;
   state.DecimalMark = '.';
   TextSink report;
@@ -63,6 +64,23 @@ TEST_P(Reports, MatchTheHardwareBuildDigitForDigit) {
   EXPECT_EQ(report.text, testing::ReadFile(sample.report));
   EXPECT_EQ(failure, sample.failure.empty() ? "" : testing::ReadFile(sample.failure));
 }
+
+TEST_P(Reports, MatchTheHardwareBuildDigitForDigit) { ExpectTheRecordedReport(GetParam()); }
+
+#if !PAIRSTAT_SOFT_EXTENDED
+// A thread whose x87 unit rounds to a 53-bit significand, as Windows starts
+// its threads, still computes in the extended format, and keeps its own
+// setting afterwards.
+TEST_P(Reports, MatchOnAThreadThatRoundsToDoubles) {
+  constexpr unsigned short kDoublePrecision = 0x027F;
+  const unsigned short before = x87::ControlWord();
+  x87::SetControlWord(kDoublePrecision);
+  ExpectTheRecordedReport(GetParam());
+  const unsigned short after = x87::ControlWord();
+  x87::SetControlWord(before);
+  EXPECT_EQ(after, kDoublePrecision);
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Samples, Reports, ::testing::ValuesIn(Samples()),
                          [](const auto& instance) { return instance.param.name; });

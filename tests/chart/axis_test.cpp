@@ -1,6 +1,11 @@
 #include "chart/axis.h"
 
+#include <cstdint>  // before mpfr.h, for its uintmax_t functions
+#include <mpfr.h>
+
 #include <gtest/gtest.h>
+
+#include "chart/power_of_ten.h"
 
 #include <cmath>
 #include <limits>
@@ -166,6 +171,28 @@ TEST(Axis, InflationStopsAtTheLargestDoubles) {
   EXPECT_EQ(InflatedRange({-kLargest, kLargest}, 300, 5), (AxisRange{-kLargest, kLargest}));
   const AxisRange inflated = InflatedRange({-1e308, 1e308}, 300, 5);
   EXPECT_EQ(inflated, (AxisRange{-1e308 - 1e308 / 29, 1e308 + 1e308 / 29}));
+}
+
+// 10^e rounded once to a double, gradual underflow included, on MPFR.
+double ModelPowerOfTen(int exponent) {
+  const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
+  mpfr_set_emin(-1073);  // the smallest denormal is 2^-1074 = 0.5 * 2^-1073
+  mpfr_set_emax(1024);
+  mpfr_t power;
+  mpfr_init2(power, 53);
+  mpfr_set_ui(power, 10, MPFR_RNDN);
+  const int inexact = mpfr_pow_si(power, power, exponent, MPFR_RNDN);
+  mpfr_subnormalize(power, inexact, MPFR_RNDN);
+  const double value = mpfr_get_d(power, MPFR_RNDN);
+  mpfr_clear(power);
+  mpfr_set_emin(emin);
+  mpfr_set_emax(emax);
+  return value;
+}
+
+TEST(Axis, PowersOfTenAreCorrectlyRounded) {
+  for (int exponent = -340; exponent <= 320; ++exponent)
+    ASSERT_EQ(PowerOfTen(exponent), ModelPowerOfTen(exponent)) << "10^" << exponent;
 }
 
 TEST(Axis, CountsTheDistinctDoublesOfARange) {

@@ -34,6 +34,25 @@ TEST(PlotCommand, BeforeAnyLoadAddsZerosAndTheLineYEqualsZero) {
   EXPECT_EQ(chart.DataRanges(), (ViewRanges{{-100, 100}, {0, 0}}));
 }
 
+#if !PAIRSTAT_SOFT_EXTENDED
+// The line's points are computed in the extended format even on a thread
+// whose x87 unit rounds to doubles (as Windows starts its threads): at
+// x = 1, a1 + a0 is 1 + 2^-53 there, a tie that rounds to 1 as a double,
+// where 53-bit steps give 1 + 2^-52.
+TEST(PlotCommand, ComputesTheLineInTheExtendedFormatOnAThreadThatRoundsToDoubles) {
+  ProgramState state;
+  ChartModel chart;
+  state.Estimates.RegA1 = testing::Nearest("0x1.0000000000000802p0");  // 1 + 2^-53 + 2^-63
+  state.Estimates.RegA0 = -testing::Nearest("0x1p-63");
+  const unsigned short before = x87::ControlWord();
+  x87::SetControlWord(0x027F);
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  x87::SetControlWord(before);
+  EXPECT_EQ(chart.Series2.points().PointAt(101).x, 1);
+  EXPECT_EQ(chart.Series2.points().PointAt(101).y, 1.0);
+}
+#endif
+
 TEST(PlotCommand, TwoSamplesInterleaveByX) {
   ProgramState state;
   ChartModel chart;
