@@ -31,24 +31,23 @@ bool StoppableReader::stopped() const { return WaitForSingleObject(waker_->event
 
 std::ptrdiff_t StoppableReader::Read(char* buffer, std::size_t size, int& error) {
   const HANDLE handle = reinterpret_cast<HANDLE>(file_);
-  const DWORD most = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+  DWORD most = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
   const DWORD type = GetFileType(handle);
   while (!stopped()) {
     if (type == FILE_TYPE_PIPE) {
       // An anonymous pipe cannot be waited on: it is looked at until bytes
-      // come, its writer leaves or Stop is called.
+      // come, its writer leaves or Stop is called. Where it cannot be
+      // looked at (Wine's pipes from the host), the read waits for bytes.
       DWORD available = 0;
-      if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr)) {
-        const DWORD code = GetLastError();
-        if (code == ERROR_BROKEN_PIPE) return 0;
-        error = static_cast<int>(code);
-        return -1;
+      if (PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr)) {
+        if (available == 0) {
+          WaitForSingleObject(waker_->event, kPipePollMilliseconds);
+          continue;
+        }
+        if (available < most) most = available;
+      } else if (GetLastError() == ERROR_BROKEN_PIPE) {
+        return 0;
       }
-      if (available == 0) {
-        WaitForSingleObject(waker_->event, kPipePollMilliseconds);
-        continue;
-      }
-      if (available < most) size = available;
     } else if (type == FILE_TYPE_CHAR) {
       // A console is signalled when input waits.
       const HANDLE waits[2] = {handle, waker_->event};
@@ -60,7 +59,7 @@ std::ptrdiff_t StoppableReader::Read(char* buffer, std::size_t size, int& error)
       if (woken != WAIT_OBJECT_0) continue;
     }
     DWORD count = 0;
-    if (::ReadFile(handle, buffer, size < most ? static_cast<DWORD>(size) : most, &count, nullptr))
+    if (::ReadFile(handle, buffer, most, &count, nullptr))
       return static_cast<std::ptrdiff_t>(count);
     const DWORD code = GetLastError();
     if (code == ERROR_BROKEN_PIPE) return 0;
