@@ -39,7 +39,7 @@ import time
 import zlib
 
 TOP = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
-DEFAULT_FOLDERS = ["analysis", "chart", "app", "cli"]
+DEFAULT_FOLDERS = ["analysis", "chart", "app", "cli", "platform"]
 OUTCOMES = ["killed", "survived", "nocompile", "timeout"]
 
 # ---------------------------------------------------------------- mutants

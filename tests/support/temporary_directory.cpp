@@ -29,7 +29,8 @@ TemporaryDirectory::~TemporaryDirectory() {
 }
 
 std::string TemporaryDirectory::Write(std::string_view name, std::string_view bytes) const {
-  const std::filesystem::path file = path_ / name;
+  // The name is UTF-8, as the program takes names, on every system.
+  const std::filesystem::path file = path_ / std::u8string(name.begin(), name.end());
   std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return PathText(file);
 }

@@ -18,7 +18,8 @@ class TemporaryDirectory {
   TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  // Writes bytes to the named file and returns its full path.
+  // Writes bytes to the file of the UTF-8 name and returns its full path,
+  // in UTF-8.
   std::string Write(std::string_view name, std::string_view bytes) const;
 
  private:
