@@ -8,8 +8,9 @@
 #include "cli/table_names.h"
 #include "cli/table_pipeline.h"
 #include "cli/table_row.h"
-#include "cli/table_text.h"
+#include "cli/table_writer.h"
 #include "platform/processors.h"
+#include "platform/standard_streams.h"
 
 namespace pairstat {
 
@@ -42,30 +43,49 @@ int RunTable(const Options& options, OutputFile& standardOutput) {
     names = std::make_unique<ArgumentNames>(options.fileNames);
   }
 
+  // A workbook or file that cannot be begun ends the table before any row.
+  std::unique_ptr<TableWriter> writer;
+  try {
+    writer = MakeTableWriter(options, standardOutput);
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& failure) {
+    SayInOwnWords(standardOutput, failure.what());
+    return 1;
+  }
+
   ProgressLine progress;
-  const bool outputIsTerminal = platform::IsTerminal(platform::StandardStream::Output);
-  standardOutput.Write(kTableHeader);
+  const bool outputIsTerminal = options.output.empty() && platform::IsTerminal(platform::StandardStream::Output);
+  TableCounts counts;
   TableCallbacks callbacks;
-  callbacks.makeRowMaker = [&options]() -> RowMaker {
-    auto maker = std::make_shared<TableRowMaker>(options.decimalMark, options.lineEnds);
+  const RowEncoder encode = writer->encoder();
+  callbacks.makeRowMaker = [&options, encode]() -> RowMaker {
+    auto maker = std::make_shared<TableRowMaker>(options.decimalMark, options.lineEnds, encode);
     return [maker](const std::string& name, std::string& row) { return maker->AppendRow(name, row); };
   };
-  callbacks.write = [&](std::string_view rows) {
+  callbacks.write = [&](std::string_view row) {
     // The progress line never stands among the rows.
     if (outputIsTerminal) progress.Erase();
-    standardOutput.Write(rows);
-    return standardOutput.error() == 0;
+    return writer->Write(row);
   };
   callbacks.idle = [&](std::size_t done, std::size_t known) {
     // Rows go out as they come, before any wait for more.
-    const bool written = standardOutput.Flush() == 0;
+    const bool written = writer->Flush();
     progress.Update(done, known);
     return written;
   };
   const int jobs = options.jobs != 0 ? options.jobs : std::min(platform::ProcessorsAvailable(), kMostJobs);
   const TableOutcome outcome = RunTablePipeline(*names, jobs, callbacks);
   progress.Erase();
+  counts.files = outcome.rows;
+  counts.complete = outcome.completeRows;
 
+  // A table cut short by a failure is no table: its file is not put in place.
+  const bool finished = outcome.written && !outcome.outOfMemory && outcome.failure.empty() && writer->Finish(counts);
+  if (!writer->failure().empty()) {
+    Say(standardOutput, writer->failure());
+    return 1;
+  }
   if (!outcome.written) return 1;  // the caller tells why
   if (outcome.outOfMemory) {
     SayInOwnWords(standardOutput, kOutOfMemory);
@@ -74,6 +94,13 @@ int RunTable(const Options& options, OutputFile& standardOutput) {
   if (!outcome.failure.empty()) {
     Say(standardOutput, outcome.failure);
     return 1;
+  }
+  if (!finished) return 1;  // standard output's flush tells why
+  if (platform::IsTerminal(platform::StandardStream::Error)) {
+    standardOutput.Flush();
+    platform::WriteAll(platform::StandardStream::Error, std::to_string(counts.files) + " files: " +
+                                                            std::to_string(counts.complete) + " complete, " +
+                                                            std::to_string(counts.files - counts.complete) + " failed\n");
   }
   return outcome.allComplete ? 0 : 1;
 }

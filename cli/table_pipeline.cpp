@@ -177,6 +177,7 @@ void Batch::WriteRows() {
       for (std::size_t i = written_; i < written_ + ready && accepted; ++i) {
         accepted = callbacks_.write(SlotOf(i).row);
         outcome_.allComplete = outcome_.allComplete && SlotOf(i).complete;
+        if (SlotOf(i).complete) ++outcome_.completeRows;
       }
       lock.lock();
       if (!accepted) {

@@ -27,6 +27,7 @@ using RowMaker = std::function<bool(const std::string& name, std::string& row)>;
 struct TableOutcome {
   std::size_t rows = 0;      // rows handed to write
   bool allComplete = true;   // every one of them from a complete report
+  std::size_t completeRows = 0;  // of them, those from a complete report
   bool written = true;       // false when write refused rows
   std::string failure;       // why the batch stopped or the names ended early; empty if it did not
   bool outOfMemory = false;  // the batch stopped for want of memory

@@ -1,0 +1,329 @@
+#include "cli/table_workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+#include "analysis/display_text.h"
+#include "cli/failure_message.h"
+#include "cli/pending_file.h"
+
+namespace pairstat {
+
+namespace {
+
+constexpr std::string_view kSummarySheet = "summary";
+constexpr std::array<std::string_view, 8> kHeader = {"file", "mean x", "mean y", "Rxy", "a1", "a0", "line", "status"};
+constexpr lxw_col_t kLineColumn = 6, kStatusColumn = 7;
+constexpr lxw_row_t kMostRows = 1048576;  // of a sheet, the header's among them
+constexpr double kWidestColumn = 60;      // characters
+constexpr lxw_color_t kFailedFill = 0xF8D7DA;
+constexpr time_t kFixedDate = 946684800;  // 2000-01-01 00:00:00 UTC
+constexpr char kFieldEnd = '\0';          // no encoded field holds one
+constexpr std::size_t kLongestCellText = 32767;  // characters
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// The document's date: SOURCE_DATE_EPOCH, for reproducible builds of
+// documents, when it is a plain number of seconds.
+time_t DocumentDate() {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr) return kFixedDate;
+  long long seconds = 0;
+  const std::string_view text(epoch);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() || seconds < 0) return kFixedDate;
+  return static_cast<time_t>(seconds);
+}
+
+std::size_t CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }));
+}
+
+// The row as the encoder wrote it: fields ended by kFieldEnd.
+struct EncodedRow {
+  std::string_view name;
+  std::array<std::string_view, ReportEstimates::kCount> estimates;
+  std::string_view line, status;
+  bool complete;
+};
+
+EncodedRow Decode(std::string_view row) {
+  const auto next = [&row] {
+    const std::size_t end = row.find(kFieldEnd);
+    const std::string_view field = row.substr(0, end);
+    row.remove_prefix(end + 1);
+    return field;
+  };
+  EncodedRow fields;
+  fields.name = next();
+  for (std::string_view& estimate : fields.estimates) estimate = next();
+  fields.line = next();
+  fields.status = next();
+  fields.complete = next() == "1";
+  return fields;
+}
+
+void EncodeWorkbookRow(const TableRowFields& fields, std::string& rows) {
+  rows += ShortText(WorkbookText(fields.name), kLongestCellText);
+  rows += kFieldEnd;
+  for (const std::string& estimate : fields.estimates) {
+    rows += estimate;
+    rows += kFieldEnd;
+  }
+  if (fields.line != 0) rows += std::to_string(fields.line);
+  rows += kFieldEnd;
+  rows += WorkbookText(fields.status);
+  rows += kFieldEnd;
+  rows += fields.complete ? '1' : '0';
+  rows += kFieldEnd;
+}
+
+// The number format that shows a report's number text with its digits:
+// as many decimals, in scientific notation when the text is.
+std::string NumberFormatOf(std::string_view text) {
+  const std::size_t exponent = text.find_first_of("Ee");
+  const std::string_view mantissa = text.substr(0, exponent);
+  const std::size_t mark = mantissa.find_first_not_of("+-0123456789");
+  std::string format = "0";
+  if (mark != std::string_view::npos) format += "." + std::string(mantissa.size() - mark - 1, '0');
+  if (exponent != std::string_view::npos) format += "E+00";
+  return format;
+}
+
+class WorkbookWriter : public TableWriter {
+ public:
+  explicit WorkbookWriter(const std::string& path)
+      : path_(path), file_(path), folder_(FolderOf(path)) {
+    // libxlsxwriter opens the file by its name; the one made beside stays
+    // reserved for it.
+    if (const int error = file_.Close(); error != 0) throw std::runtime_error(file_.Failure(error));
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = folder_.data();
+    workbook_ = workbook_new_opt(file_.name().c_str(), &options);
+    if (workbook_ == nullptr) throw std::runtime_error("cannot write " + path + ": cannot begin the workbook");
+    lxw_doc_properties properties = {};
+    properties.title = const_cast<char*>("pairstat-report table");
+    properties.created = DocumentDate();
+    workbook_set_properties(workbook_, &properties);
+
+    const std::string sheetName = SheetNameOf(path);
+    table_ = workbook_add_worksheet(workbook_, sheetName.c_str());
+    summary_ = workbook_add_worksheet(workbook_, std::string(kSummarySheet).c_str());
+    bold_ = workbook_add_format(workbook_);
+    format_set_bold(bold_);
+    if (table_ == nullptr || summary_ == nullptr || bold_ == nullptr)
+      throw std::runtime_error("cannot write " + path + ": cannot begin the workbook");
+    for (std::size_t column = 0; column < kHeader.size(); ++column) {
+      worksheet_write_string(table_, 0, static_cast<lxw_col_t>(column), std::string(kHeader[column]).c_str(), bold_);
+      widths_[column] = static_cast<double>(kHeader[column].size());
+    }
+    worksheet_freeze_panes(table_, 1, 0);
+  }
+
+  ~WorkbookWriter() override {
+    // A workbook not finished is dropped, and the pending file removed.
+    if (workbook_ != nullptr) lxw_workbook_free(workbook_);
+  }
+
+  RowEncoder encoder() const override { return EncodeWorkbookRow; }
+
+  bool Write(std::string_view encoded) override {
+    if (next_ == kMostRows) return Failed("a sheet holds at most " + std::to_string(kMostRows - 1) + " rows of files");
+    const EncodedRow row = Decode(encoded);
+    const bool failed = !row.complete;
+    if (!Checked(worksheet_write_string(table_, next_, 0, std::string(row.name).c_str(), TextFormat(failed))))
+      return false;
+    Widen(0, CharacterCount(row.name));
+    for (std::size_t i = 0; i < row.estimates.size(); ++i) {
+      const auto column = static_cast<lxw_col_t>(i + 1);
+      const std::string_view text = row.estimates[i];
+      double number;
+      lxw_error error;
+      if (text.empty())
+        error = failed ? worksheet_write_blank(table_, next_, column, TextFormat(true)) : LXW_NO_ERROR;
+      else if (WorkbookNumber(text, number))
+        error = worksheet_write_number(table_, next_, column, number, NumberFormat(NumberFormatOf(text), failed));
+      else
+        error = worksheet_write_string(table_, next_, column, std::string(text).c_str(), TextFormat(failed));
+      if (!Checked(error)) return false;
+      // Scientific notation shows at least two digits of the exponent.
+      Widen(column, text.size() + 2);
+    }
+    double line;
+    lxw_error lineError = LXW_NO_ERROR;
+    if (!row.line.empty() && WorkbookNumber(row.line, line))
+      lineError = worksheet_write_number(table_, next_, kLineColumn, line, NumberFormat("0", failed));
+    else if (failed)
+      lineError = worksheet_write_blank(table_, next_, kLineColumn, TextFormat(true));
+    if (!Checked(lineError) ||
+        !Checked(worksheet_write_string(table_, next_, kStatusColumn, std::string(row.status).c_str(), TextFormat(failed))))
+      return false;
+    Widen(kStatusColumn, CharacterCount(row.status));
+    ++next_;
+    return true;
+  }
+
+  bool Flush() override { return true; }
+
+  bool Finish(const TableCounts& counts) override {
+    for (std::size_t column = 0; column < widths_.size(); ++column)
+      worksheet_set_column(table_, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), widths_[column] + 1,
+                           nullptr);
+    worksheet_autofilter(table_, 0, 0, next_ - 1, kStatusColumn);
+    const std::pair<const char*, std::size_t> lines[] = {
+        {"files", counts.files}, {"complete", counts.complete}, {"failed", counts.files - counts.complete}};
+    lxw_row_t row = 0;
+    for (const auto& [label, count] : lines) {
+      worksheet_write_string(summary_, row, 0, label, bold_);
+      worksheet_write_number(summary_, row++, 1, static_cast<double>(count), nullptr);
+    }
+    worksheet_set_column(summary_, 0, 0, 10, nullptr);
+    const lxw_error closed = workbook_close(workbook_);
+    workbook_ = nullptr;
+    if (!Checked(closed)) return false;
+    if (const int error = file_.PutInPlace(); error != 0) return Failed(platform::ErrorText(error));
+    return true;
+  }
+
+ private:
+  static std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  }
+
+  void Widen(std::size_t column, std::size_t characters) {
+    widths_[column] = std::min(kWidestColumn, std::max(widths_[column], static_cast<double>(characters)));
+  }
+
+  lxw_format* TextFormat(bool failed) {
+    if (!failed) return nullptr;
+    if (failedText_ == nullptr) failedText_ = FilledFormat();
+    return failedText_;
+  }
+
+  lxw_format* NumberFormat(const std::string& code, bool failed) {
+    lxw_format*& format = numberFormats_[{code, failed}];
+    if (format == nullptr) {
+      format = failed ? FilledFormat() : workbook_add_format(workbook_);
+      if (format != nullptr) format_set_num_format(format, code.c_str());
+    }
+    return format;
+  }
+
+  lxw_format* FilledFormat() {
+    lxw_format* format = workbook_add_format(workbook_);
+    if (format != nullptr) {
+      format_set_pattern(format, LXW_PATTERN_SOLID);
+      format_set_bg_color(format, kFailedFill);
+    }
+    return format;
+  }
+
+  bool Checked(lxw_error error) { return error == LXW_NO_ERROR || Failed(lxw_strerror(error)); }
+
+  // Keeps the first reason the workbook cannot be written.
+  bool Failed(const std::string& why) {
+    if (failure_.empty()) failure_ = InOwnWords("cannot write " + path_ + ": " + why);
+    return false;
+  }
+
+  std::string path_;
+  PendingFile file_;
+  std::string folder_;
+  lxw_workbook* workbook_ = nullptr;
+  lxw_worksheet* table_ = nullptr;
+  lxw_worksheet* summary_ = nullptr;
+  lxw_format* bold_ = nullptr;
+  lxw_format* failedText_ = nullptr;
+  std::map<std::pair<std::string, bool>, lxw_format*> numberFormats_;
+  std::array<double, kHeader.size()> widths_{};
+  lxw_row_t next_ = 1;
+};
+
+}  // namespace
+
+std::string WorkbookText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const auto byte = static_cast<unsigned char>(text.front());
+    const std::size_t length = byte < 0x80 ? 1 : Utf8CharacterLength(text);
+    // U+FFFE and U+FFFF are EF BF BE and EF BF BF.
+    const bool xmlCannot = length == 0 || (byte < 0x20 && byte != '\t' && byte != '\n') ||
+                           (length == 3 && text.substr(0, 2) == "\xEF\xBF" &&
+                            static_cast<unsigned char>(text[2]) >= 0xBE);
+    if (!xmlCannot) {
+      out.append(text.substr(0, length));
+      text.remove_prefix(length);
+      continue;
+    }
+    for (const char b : text.substr(0, std::max<std::size_t>(length, 1))) {
+      const auto escaped = static_cast<unsigned char>(b);
+      if (escaped == '\r') {
+        out += "\\r";
+      } else {
+        out += "\\x";
+        out += kHexDigits[escaped >> 4];
+        out += kHexDigits[escaped & 0xFu];
+      }
+    }
+    text.remove_prefix(std::max<std::size_t>(length, 1));
+  }
+  return out;
+}
+
+bool WorkbookNumber(std::string_view text, double& number) {
+  // The report writes the user's decimal mark; from_chars reads a point.
+  std::string digits(text);
+  for (char& c : digits)
+    if (!(c >= '0' && c <= '9') && c != '-' && c != '+' && c != 'E' && c != 'e') c = '.';
+  const char* begin = digits.data();
+  if (*begin == '+') ++begin;
+  const auto [end, error] = std::from_chars(begin, digits.data() + digits.size(), number);
+  if (error != std::errc() || end != digits.data() + digits.size()) return false;
+  return std::isfinite(number) && (number == 0 || std::fabs(number) >= DBL_MIN);
+}
+
+std::string SheetNameOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (const std::size_t dot = base.rfind('.'); dot != std::string_view::npos) base = base.substr(0, dot);
+  std::string name;
+  std::size_t characters = 0;
+  while (!base.empty() && characters < 31) {
+    const std::size_t length = static_cast<unsigned char>(base.front()) < 0x80 ? 1 : Utf8CharacterLength(base);
+    const std::string_view character = base.substr(0, std::max<std::size_t>(length, 1));
+    if (length == 0 || std::string_view("[]:*?/\\").find(character) != std::string_view::npos ||
+        static_cast<unsigned char>(character[0]) < 0x20)
+      name += '_';
+    else
+      name.append(character);
+    // Excel counts UTF-16 units; a character past U+FFFF takes two.
+    characters += character.size() == 4 ? 2u : 1u;
+    base.remove_prefix(character.size());
+  }
+  if (characters > 31) name.erase(name.size() - 4);
+  // A name cannot begin or end with an apostrophe.
+  if (!name.empty() && name.front() == '\'') name.front() = '_';
+  if (!name.empty() && name.back() == '\'') name.back() = '_';
+  std::string lower = name;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (name.empty() || lower == kSummarySheet || lower == "history") return "table";
+  return name;
+}
+
+std::unique_ptr<TableWriter> MakeWorkbookWriter(const std::string& path) { return std::make_unique<WorkbookWriter>(path); }
+
+}  // namespace pairstat
