@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "analysis/extended.h"
+#include "analysis/failures.h"
+#include "analysis/text_to_number.h"
 #include "tests/cli/started_tool.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_directory.h"
@@ -59,9 +62,49 @@ std::string AsTableText(std::string text) {
   return text;
 }
 
+// The lines of a sample file as the tool splits them: at CR LF or CR, and
+// at LF alone too when lfEnds; a byte 26 ends the file.
+std::vector<std::string> SampleLines(std::string bytes, bool lfEnds) {
+  bytes = bytes.substr(0, bytes.find('\x1A'));
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' || (lfEnds && bytes[i] == '\n')) {
+      lines.push_back(line);
+      line.clear();
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      line += bytes[i];
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The line of a failed conversion: the first of the 100 value lines (2 to
+// 51 and 53 to 102) that is no number with mark; lines past the end read
+// empty.
+int FirstBadLine(const std::string& bytes, char mark, bool lfEnds) {
+  const std::vector<std::string> lines = SampleLines(bytes, lfEnds);
+  const ExtendedArithmetic arithmetic;
+  for (int number = 2; number <= 102; ++number) {
+    if (number == 52) continue;
+    const auto index = static_cast<std::size_t>(number - 1);
+    try {
+      TextToNumber(index < lines.size() ? lines[index] : "", mark);
+    } catch (const EConvertError&) {
+      return number;
+    }
+  }
+  return 0;
+}
+
 // The row the table must give for a file, read off its single report: the
-// number after each estimate's label, and the reason on standard error.
-std::string RowOfTheReport(const std::string& name, const ProgramResult& report) {
+// number after each estimate's label; the line, for a line that did not
+// convert, found in the file itself; and the reason on standard error with
+// its hint on the line after it.
+std::string RowOfTheReport(const std::string& name, const ProgramResult& report, const std::string& file = "",
+                           char mark = '.', bool lfEnds = false) {
   std::string row = AsTableText(name);
   for (const std::string label : {"Среднее значение х=", "Среднее значение y=",
                                   "1.   Оценка коэффициента корреляции Rxy=", "a1=", "a0="}) {
@@ -71,10 +114,13 @@ std::string RowOfTheReport(const std::string& name, const ProgramResult& report)
   }
   std::string status = report.errors;
   if (!status.empty() && status.back() == '\n') status.pop_back();
+  std::replace(status.begin(), status.end(), '\n', ' ');
+  const bool atLine = status.find("is not a valid floating point value.") != std::string::npos;
+  row += '\t' + (atLine ? std::to_string(FirstBadLine(file, mark, lfEnds)) : "");
   return row + '\t' + (report.exitCode == 0 ? "ok" : AsTableText(status));
 }
 
-const std::string kHeader = "file\tmean x\tmean y\tRxy\ta1\ta0\tstatus";
+const std::string kHeader = "file\tmean x\tmean y\tRxy\ta1\ta0\tline\tstatus";
 
 // Whether the tool's threads start. Under some versions of qemu-user a
 // cross-built program's first pthread_create never returns; natively a
@@ -141,7 +187,9 @@ TEST_F(Table, EachRowSaysWhatTheReportOfItsFileSays) {
     for (const std::string& name : names) {
       Arguments single = options;
       single.insert(single.end(), {"--", name});
-      expected.push_back(RowOfTheReport(name, Run(single)));
+      std::string bytes;
+      if (std::filesystem::is_regular_file(directory.path() / name)) bytes = ReadFile(directory.path() / name);
+      expected.push_back(RowOfTheReport(name, Run(single), bytes, options[1][0], options.size() == 3));
     }
     Arguments table = options;
     table.insert(table.end(), {"--table", "--"});
@@ -174,8 +222,8 @@ TEST_F(Table, NamesFromAStreamEndedByZeroBytes) {
   const std::string ok = RowOfTheReport("example.txt", Run({"example.txt"}));
   // An empty name between two zeros; the last name without its zero.
   directory.Write("list", std::string("example.txt\0\0missing.txt\0example.txt", 36));
-  const std::vector<std::string> rows = {kHeader, ok, "\t\t\t\t\t\tFile not found.",
-                                         "missing.txt\t\t\t\t\t\tFile not found.", ok};
+  const std::vector<std::string> rows = {kHeader, ok, "\t\t\t\t\t\t\tFile not found.",
+                                         "missing.txt\t\t\t\t\t\t\tFile not found.", ok};
   ProgramResult result = Run({"--table", "--files0-from=list"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(Lines(result.output), rows);
@@ -295,7 +343,7 @@ TEST_F(Table, RowsComeOutWhileTheNamesStillCome) {
   tool->Write(std::string("missing.txt\0", 12));
   EXPECT_TRUE(tool->ReadUntil(rows(2), 30s)) << "no second row while the list was open: " << tool->output;
   EXPECT_EQ(tool->Wait(), 1);
-  EXPECT_EQ(Lines(tool->output).back(), "missing.txt\t\t\t\t\t\tFile not found.");
+  EXPECT_EQ(Lines(tool->output).back(), "missing.txt\t\t\t\t\t\t\tFile not found.");
 }
 
 // Whether text draws a progress line "\rD of K files, R files/s", D and K
@@ -331,7 +379,8 @@ TEST_F(Table, ProgressLineOnATerminalIsErasedAtTheEnd) {
   quick->ReadUntil([] { return false; }, 400ms);
   quick->Write(std::string("missing.txt\0", 12));
   EXPECT_EQ(quick->Wait(), 1);
-  EXPECT_EQ(quick->terminal, "");
+  EXPECT_FALSE(HasProgressLine(quick->terminal)) << quick->terminal;
+  EXPECT_EQ(testing::VisibleLines(quick->terminal), (std::vector<std::string>{"2 files: 1 complete, 1 failed", ""}));
 
   const auto tool = Start({"--table", "--files0-from=-"}, StartedProgram::Sink::Pipe, StartedProgram::Sink::Terminal);
   FeedSlowly(*tool);
@@ -339,7 +388,8 @@ TEST_F(Table, ProgressLineOnATerminalIsErasedAtTheEnd) {
   EXPECT_EQ(tool->output, plain.output);
   EXPECT_TRUE(HasProgressLine(tool->terminal)) << tool->terminal;
   const std::vector<std::string> visible = testing::VisibleLines(tool->terminal);
-  EXPECT_EQ(visible, std::vector<std::string>{""}) << "the line stays: " << tool->terminal;
+  EXPECT_EQ(visible, (std::vector<std::string>{"8 files: 4 complete, 4 failed", ""}))
+      << "the line stays, or no count at the end: " << tool->terminal;
 }
 
 TEST_F(Table, ProgressLineNeverStandsAmongRowsOnTheSameTerminal) {
@@ -352,6 +402,7 @@ TEST_F(Table, ProgressLineNeverStandsAmongRowsOnTheSameTerminal) {
   EXPECT_EQ(tool->Wait(), 1);
   EXPECT_TRUE(HasProgressLine(tool->terminal)) << tool->terminal;
   std::vector<std::string> expected = Lines(plain.output);
+  expected.emplace_back("8 files: 4 complete, 4 failed");
   expected.emplace_back();
   EXPECT_EQ(testing::VisibleLines(tool->terminal), expected) << tool->terminal;
 }
