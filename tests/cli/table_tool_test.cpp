@@ -201,6 +201,88 @@ TEST_F(Table, EachRowSaysWhatTheReportOfItsFileSays) {
   }
 }
 
+TEST_F(Table, HintsSayHowToReadTheFile) {
+  MakeFixtures();
+  struct Case {
+    Arguments options;
+    std::string name, status;
+  };
+  const std::vector<Case> cases = {
+      {{"--decimal-mark", "."}, "comma.txt", "'13,2' is not a valid floating point value. (--decimal-mark , reads this number)"},
+      {{"--decimal-mark", ","}, "example.txt", "'13.2' is not a valid floating point value. (--decimal-mark . reads this number)"},
+      {{"--decimal-mark", "."}, "line-feeds.txt", "'' is not a valid floating point value. (lines end in LF alone: --accept-lf reads them)"},
+      {{"--decimal-mark", "."}, "tab.txt", "'\\t1' is not a valid floating point value."},
+      {{"--decimal-mark", "."}, "missing.txt", "File not found."},
+  };
+  for (const Case& c : cases) {
+    Arguments table = c.options;
+    table.insert(table.end(), {"--table", c.name});
+    const std::string row = Lines(Run(table).output).at(1);
+    EXPECT_EQ(row.substr(row.rfind('\t') + 1), c.status) << c.name;
+  }
+  for (const char* name : {"folder", "fifo", "device"}) {
+    const ProgramResult single = Run({"--", name});
+    EXPECT_EQ(single.errors, "File access denied.\n(not a regular file: a folder, a device or a pipe)\n") << name;
+    EXPECT_EQ(Lines(Run({"--table", name}).output).at(1),
+              std::string(name) + "\t\t\t\t\t\t\tFile access denied. (not a regular file: a folder, a device or a pipe)");
+  }
+  directory.Write("locked", kExample);
+  std::filesystem::permissions(directory.path() / "locked", std::filesystem::perms::none);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(Run({"--", "locked"}).errors, "File access denied.\n") << "a hint for a plain refusal";
+  }
+}
+
+// A line of megabytes: the single report quotes it whole, the table's row
+// short; a long line that is still a number gives the same numbers in both.
+TEST_F(Table, LongLinesCostTheTableLittleAndChangeNoNumber) {
+  const std::string huge = "1" + std::string(3'000'000, 'x');
+  directory.Write("huge.txt", WithLine(kExample, 5, huge));
+  const ProgramResult single = Run({"huge.txt"});
+  EXPECT_EQ(single.errors, "'" + huge + "' is not a valid floating point value.\n");
+  const std::vector<std::string> rows = Lines(Run({"--table", "huge.txt"}).output);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1], "huge.txt\t\t\t\t\t\t5\t'1" + std::string(137, 'x') + "…" + std::string(22, 'x') +
+                         "' is not a valid floating point value.");
+  // Runs of spaces and zeros far past what a job holds, and numbers that
+  // only the bytes past it make invalid.
+  const std::string blanks(300'000, ' '), zeros(300'000, '0');
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"spaces.txt", blanks + "7.5" + blanks},
+      {"zeros.txt", zeros + "7.5"},
+      {"fraction.txt", "0." + zeros + "1"},
+      {"exponent.txt", "7.5E" + zeros + "3"},
+      {"zero-byte.txt", "7.5" + std::string(1, '\0') + std::string(300'000, 'x')},
+      {"late-letter.txt", "7.5" + blanks + "x"},
+      {"late-digit.txt", blanks + "1" + blanks + "2"},
+      {"many-digits.txt", "1" + zeros},
+      {"long-number.txt", std::string(200'000, '1')},
+  };
+  Arguments table = {"--table"};
+  for (const auto& [name, line] : lines) {
+    directory.Write(name, WithLine(kExample, 40, line));
+    table.push_back(name);
+  }
+  const std::vector<std::string> tableRows = Lines(Run(table).output);
+  ASSERT_EQ(tableRows.size(), lines.size() + 1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const ProgramResult report = Run({lines[i].first});
+    const std::string& row = tableRows[i + 1];
+    if (report.exitCode == 0) {
+      EXPECT_EQ(row, RowOfTheReport(lines[i].first, report)) << lines[i].first;
+    } else {
+      EXPECT_EQ(row.substr(0, row.find('\t', lines[i].first.size() + 6)), lines[i].first + "\t\t\t\t\t\t40")
+          << lines[i].first;
+      EXPECT_NE(row.find("is not a valid floating point value."), std::string::npos) << lines[i].first;
+    }
+  }
+  // The cases on both sides of the bound.
+  EXPECT_EQ(Run({"spaces.txt"}).exitCode, 0);
+  EXPECT_EQ(Run({"fraction.txt"}).exitCode, 0);
+  EXPECT_EQ(Run({"late-letter.txt"}).exitCode, 1);
+  EXPECT_EQ(Run({"many-digits.txt"}).exitCode, 1);
+}
+
 TEST_F(Table, OneJobAndManyWriteTheSameBytes) {
   const std::vector<std::string> fixtures = MakeFixtures();
   std::string list;
