@@ -4,17 +4,20 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "analysis/display_text.h"
 #include "cli/failure_message.h"
 #include "cli/pending_file.h"
+#include "platform/standard_streams.h"
 
 namespace pairstat {
 
@@ -189,8 +192,21 @@ class WorkbookWriter : public TableWriter {
       worksheet_write_number(summary_, row++, 1, static_cast<double>(count), nullptr);
     }
     worksheet_set_column(summary_, 0, 0, 10, nullptr);
-    const lxw_error closed = workbook_close(workbook_);
+    lxw_error closed;
+    int systemError;
+    {
+      // The library says its failures on stderr itself; the tool says them.
+      const platform::SilencedStandardError quiet;
+      errno = 0;
+      closed = workbook_close(workbook_);
+      systemError = errno;
+    }
     workbook_ = nullptr;
+    // A failed write of the file has the system's reason.
+    if (closed != LXW_NO_ERROR && systemError != 0 &&
+        (closed == LXW_ERROR_ZIP_FILE_OPERATION || closed == LXW_ERROR_CREATING_XLSX_FILE ||
+         closed == LXW_ERROR_CREATING_TMPFILE || closed == LXW_ERROR_ZIP_FILE_ADD || closed == LXW_ERROR_ZIP_CLOSE))
+      return Failed(std::generic_category().message(systemError));
     if (!Checked(closed)) return false;
     if (const int error = file_.PutInPlace(); error != 0) return Failed(platform::ErrorText(error));
     return true;
