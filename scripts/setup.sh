@@ -13,6 +13,8 @@ build=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev libxcb1-dev librsvg2-bin
   qt6-translations-l10n fonts-dejavu-core
+  # pairstat-report's workbooks (-o OUT.xlsx).
+  libxlsxwriter-dev
 )
 # Where long double is not the x87 type, the core computes on MPFR.
 case $(dpkg --print-architecture) in
@@ -25,11 +27,13 @@ test=(
   xvfb xauth x11-utils xdotool xclip imagemagick openbox twm locales
   qt6-gtk-platformtheme weston qt6-wayland at-spi2-core dbus python3-pyatspi
   man-db dpkg-dev file lintian appstream appstream-util desktop-file-utils ninja-build
+  # Gnumeric's ssconvert reads the table's workbooks back, headless.
+  gnumeric unzip
   # The Debian source package, built from a git archive by debhelper.
   git debhelper
   # The core's tests cross-built for arm64 and run under qemu, with the
   # arm64 libraries from the arm64 archive beside the host's.
-  g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libmpfr-dev:arm64
+  g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libmpfr-dev:arm64 libxlsxwriter-dev:arm64
 )
 # R is the table benchmark's peer, beside Python 3's standard library.
 bench=(libbenchmark-dev qt6-charts-dev libqt6opengl6-dev libqcustomplot-dev libxcb1-dev hyperfine r-base-core)
