@@ -6,9 +6,17 @@ function(pairstat_warnings target)
   endif()
 endfunction()
 
+# Cross-built for Windows, the tests run under Wine (cmake/wine-run.sh, the
+# toolchain's emulator) in a Wine prefix of the build folder, which a fixture
+# makes ready and one wineserver serves for all of them.
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(PAIRSTAT_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+  set(PAIRSTAT_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
+endif()
+
 # A GoogleTest executable from the given sources, linked with the given
-# libraries and registered with CTest case by case, each case run in the
-# tests' environment.
+# libraries and registered with CTest case by case (under Wine as one test),
+# each case run in the tests' environment.
 function(pairstat_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -23,6 +31,10 @@ endfunction()
 # that ctest reads after the list of cases: gtest_discover_tests would keep
 # only the first entry of a list given as a property.
 function(pairstat_discover_gtests name)
+  if(PAIRSTAT_WINE_PREFIX)
+    pairstat_wine_gtest(${name} ${ARGN})
+    return()
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
                        TEST_LIST ${name}_cases)
   set(environment ${PAIRSTAT_TEST_ENVIRONMENT} ${ARGN})
@@ -31,6 +43,25 @@ function(pairstat_discover_gtests name)
        "    ENVIRONMENT [==[${environment}]==]\n"
        "    ENVIRONMENT_MODIFICATION [==[${PAIRSTAT_TEST_ENVIRONMENT_MODIFICATION}]==])\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# Under Wine, a GoogleTest executable is one test, run through the emulator
+# with the given further variables: listing its cases would start Wine at
+# ctest's reading of the folder, outside the fixture, and each case would
+# pay for a start of Wine. The fixture's two tests are made with the first.
+function(pairstat_wine_gtest name)
+  get_property(fixture GLOBAL PROPERTY pairstat_wine_fixture)
+  if(NOT fixture)
+    set_property(GLOBAL PROPERTY pairstat_wine_fixture ON)
+    add_test(NAME wine_start COMMAND ${PAIRSTAT_WINE_RUN} --start)
+    add_test(NAME wine_stop COMMAND ${PAIRSTAT_WINE_RUN} --stop)
+    set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
+    set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+    pairstat_test_environment(TESTS wine_start wine_stop VARIABLES WINEPREFIX=${PAIRSTAT_WINE_PREFIX})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  pairstat_test_environment(TESTS ${name} VARIABLES WINEPREFIX=${PAIRSTAT_WINE_PREFIX} ${ARGN})
 endfunction()
 
 # Runs the given tests (registered with add_test) in the tests' environment
