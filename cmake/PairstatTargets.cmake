@@ -46,9 +46,10 @@ function(pairstat_discover_gtests name)
 endfunction()
 
 # Under Wine, a GoogleTest executable is one test, run through the emulator
-# with the given further variables: listing its cases would start Wine at
-# ctest's reading of the folder, outside the fixture, and each case would
-# pay for a start of Wine. The fixture's two tests are made with the first.
+# with the given further variables: listing its cases would run it under
+# Wine after the build, outside the fixture, where the services that Wine
+# starts keep the listing's output pipe open; and each case would pay for a
+# start of Wine. The fixture's two tests are made with the first.
 function(pairstat_wine_gtest name)
   get_property(fixture GLOBAL PROPERTY pairstat_wine_fixture)
   if(NOT fixture)
