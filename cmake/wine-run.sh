@@ -7,11 +7,18 @@
 #   wine-run.sh --stop                 ends every program of the prefix and its wineserver
 # Wine prints no messages of its own, installs neither Mono nor Gecko, writes
 # no menu entries and needs no display. The Unix side is in a UTF-8 locale
-# whatever the caller's, as Wine turns Windows file names into Unix ones in
-# the locale's character set: in the C locale a non-ASCII name is lost.
+# (the caller's where it is one, else C.UTF-8), as Wine turns Windows file
+# names into Unix ones in the locale's character set: in the C locale a
+# non-ASCII name is lost.
 set -eu
 : "${WINEPREFIX:?names the Wine prefix to run in}"
-export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all LC_ALL=C.UTF-8
+# A caller's UTF-8 locale stays: Wine takes the Windows user's regional
+# settings (the decimal mark among them) from its name.
+case ${LC_ALL-} in
+  *.UTF-8 | *.utf8) ;;
+  *) LC_ALL=C.UTF-8 ;;
+esac
+export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all LC_ALL
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 unset DISPLAY WAYLAND_DISPLAY
 
