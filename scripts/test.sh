@@ -2,11 +2,12 @@
 # Installs what is missing, builds pairstat and runs every test: the Qt-free
 # suite cross-built for Windows with MinGW-w64 and run under Wine, the suite
 # in the normal build (the Windows tool's tests among it, under Wine), the
-# suite again with AddressSanitizer and UndefinedBehaviorSanitizer, the suite but its end-to-end and packaging
-# tests built with clang, the Qt-free suite with the software extended
-# type, the Qt-free suite cross-built for arm64 under qemu, and each fuzz
-# target for a short while; then builds the Debian source and binary packages
-# (without their tests, which the suite has run) and checks them.
+# suite again with AddressSanitizer and UndefinedBehaviorSanitizer, the
+# suite but its end-to-end and packaging tests built with clang, the Qt-free
+# suite with the software extended type, the Qt-free suite cross-built for
+# arm64 under qemu, and each fuzz target for a short while; then builds the
+# Debian source and binary packages (without their tests, which the suite
+# has run) and checks them.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" test
