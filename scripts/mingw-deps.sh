@@ -100,8 +100,26 @@ step() {
   fi
 }
 
+# A source package unpacked into PACKAGE-VERSION/. Where the mirror lacks
+# its Debian part (seen for Debian 13's mpfr4), the upstream tarball, which
+# apt fetched all the same, is unpacked instead: the library is the same,
+# as the Debian part only patches its documentation and packaging.
+fetch_source() {
+  local log=$work/fetch-$1.log orig
+  "${apt[@]}" source "$1" >"$log" 2>&1 && return
+  orig=$(ls "$work/$1_"*.orig.tar.* 2>/dev/null | head -n 1)
+  if [ -z "$orig" ] || ! grep -q "debian\.tar\..*404" "$log"; then
+    echo "$0: failed: apt-get source $1" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+  fi
+  echo "$0: the mirror has no Debian part of $1: building its upstream source" >&2
+  mkdir "$work/$1-upstream"
+  tar -xf "$orig" -C "$work/$1-upstream" --strip-components=1
+}
 SECONDS=0
-step fetch "${apt[@]}" source gmp mpfr4
+fetch_source gmp
+fetch_source mpfr4
 echo "fetched gmp $gmp and mpfr4 $mpfr in $SECONDS s" >&2
 
 # GMP for a generic x86_64, as Debian's amd64 package is built: its
