@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -102,6 +103,21 @@ std::string NumberFormatOf(std::string_view text) {
   if (exponent != std::string_view::npos) format += "E+00";
   return format;
 }
+
+// The library writes numbers with the C library's printf, in the locale's
+// decimal mark, and a workbook's have points: while one lives the numeric
+// locale is C. Made before the table's threads start and gone after they
+// end; nothing else of the table reads the C library's numeric locale.
+class PointNumbers {
+ public:
+  PointNumbers() : saved_(std::setlocale(LC_NUMERIC, nullptr)) { std::setlocale(LC_NUMERIC, "C"); }
+  ~PointNumbers() { std::setlocale(LC_NUMERIC, saved_.c_str()); }
+  PointNumbers(const PointNumbers&) = delete;
+  PointNumbers& operator=(const PointNumbers&) = delete;
+
+ private:
+  std::string saved_;
+};
 
 class WorkbookWriter : public TableWriter {
  public:
@@ -257,6 +273,7 @@ class WorkbookWriter : public TableWriter {
   std::string path_;
   PendingFile file_;
   std::string folder_;
+  PointNumbers pointNumbers_;
   lxw_workbook* workbook_ = nullptr;
   lxw_worksheet* table_ = nullptr;
   lxw_worksheet* summary_ = nullptr;

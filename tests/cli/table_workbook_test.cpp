@@ -14,6 +14,7 @@
 #include <map>
 #include <regex>
 
+#include "tests/support/locales.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_directory.h"
 
@@ -104,7 +105,7 @@ std::string XmlUnescaped(std::string text) {
 class Workbook : public ::testing::Test {
  protected:
   ProgramResult Run(const Arguments& arguments, std::map<std::string, std::string> environment = {}) {
-    environment.emplace("LC_ALL", "C");
+    environment.emplace("LC_ALL", "C");  // unless given
     const std::vector<std::string> unset =
         environment.count("SOURCE_DATE_EPOCH") != 0 ? std::vector<std::string>{} : std::vector<std::string>{"SOURCE_DATE_EPOCH"};
     return RunProgram(PAIRSTAT_REPORT_TOOL, arguments, directory.path().string(), environment, unset);
@@ -255,6 +256,13 @@ TEST_F(Workbook, SameFilesGiveTheSameBytes) {
   for (const char* jobs : {"1", "7", "64"})
     EXPECT_TRUE(table({"--jobs", jobs}) == one) << jobs << " jobs wrote other bytes";
   EXPECT_TRUE(table({}) == one) << "the default jobs wrote other bytes";
+  // A locale whose decimal mark is a comma writes the workbook's numbers
+  // with points all the same.
+  std::filesystem::create_directory(directory.path() / "locales");
+  ASSERT_TRUE(testing::BuildLocale(directory.path() / "locales", "ru_RU"));
+  EXPECT_TRUE(table({"--decimal-mark", "."}, {{"LOCPATH", (directory.path() / "locales").string()},
+                                             {"LC_ALL", "ru_RU.UTF-8"}}) == one)
+      << "a Russian locale wrote other bytes";
   // The document's date is SOURCE_DATE_EPOCH's.
   const std::string dated = table({}, {{"SOURCE_DATE_EPOCH", "1700000000"}});
   EXPECT_FALSE(dated == one);
