@@ -10,7 +10,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
-#include <map>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -53,27 +53,71 @@ std::size_t CharacterCount(std::string_view text) {
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }));
 }
 
-// The row as the encoder wrote it: fields ended by kFieldEnd.
+// A number's format: shows as many decimals as the report's text, in
+// scientific notation when the text is; its index is 2 * decimals + 1 for
+// scientific notation. The report shows at most 18 decimals (0.000 and 15
+// digits).
+constexpr std::size_t kMostDecimals = 18;
+constexpr std::size_t kNumberFormats = 2 * (kMostDecimals + 1);
+
+std::size_t NumberFormatOf(std::string_view text) {
+  const std::size_t exponent = text.find_first_of("Ee");
+  const std::string_view mantissa = text.substr(0, exponent);
+  const std::size_t mark = mantissa.find_first_not_of("+-0123456789");
+  const std::size_t decimals = mark == std::string_view::npos ? 0 : mantissa.size() - mark - 1;
+  return 2 * std::min(decimals, kMostDecimals) + (exponent != std::string_view::npos ? 1 : 0);
+}
+
+std::string NumberFormatCode(std::size_t index) {
+  std::string code = "0";
+  if (index / 2 > 0) code += "." + std::string(index / 2, '0');
+  if (index % 2 == 1) code += "E+00";
+  return code;
+}
+
+// A row as the encoder writes it, on a worker: the texts ended by
+// kFieldEnd, so that each is a C string in place, and each estimate as
+//   'e' (none), 'n' and the double's 8 bytes, its format's index and its
+//   width in characters (1 byte each), or 't' and a text.
+// The line is its digits, the last field '1' for a complete report.
+struct EncodedNumber {
+  double value;
+  std::size_t format, width;
+};
+
 struct EncodedRow {
   std::string_view name;
-  std::array<std::string_view, ReportEstimates::kCount> estimates;
+  std::array<char, ReportEstimates::kCount> kinds;
+  std::array<EncodedNumber, ReportEstimates::kCount> numbers;
+  std::array<std::string_view, ReportEstimates::kCount> texts;
   std::string_view line, status;
   bool complete;
 };
 
 EncodedRow Decode(std::string_view row) {
-  const auto next = [&row] {
+  const auto text = [&row] {
     const std::size_t end = row.find(kFieldEnd);
     const std::string_view field = row.substr(0, end);
     row.remove_prefix(end + 1);
     return field;
   };
   EncodedRow fields;
-  fields.name = next();
-  for (std::string_view& estimate : fields.estimates) estimate = next();
-  fields.line = next();
-  fields.status = next();
-  fields.complete = next() == "1";
+  fields.name = text();
+  for (std::size_t i = 0; i < ReportEstimates::kCount; ++i) {
+    fields.kinds[i] = row.front();
+    row.remove_prefix(1);
+    if (fields.kinds[i] == 'n') {
+      std::memcpy(&fields.numbers[i].value, row.data(), sizeof(double));
+      fields.numbers[i].format = static_cast<unsigned char>(row[sizeof(double)]);
+      fields.numbers[i].width = static_cast<unsigned char>(row[sizeof(double) + 1]);
+      row.remove_prefix(sizeof(double) + 2);
+    } else if (fields.kinds[i] == 't') {
+      fields.texts[i] = text();
+    }
+  }
+  fields.line = text();
+  fields.status = text();
+  fields.complete = text() == "1";
   return fields;
 }
 
@@ -81,8 +125,20 @@ void EncodeWorkbookRow(const TableRowFields& fields, std::string& rows) {
   rows += ShortText(WorkbookText(fields.name), kLongestCellText);
   rows += kFieldEnd;
   for (const std::string& estimate : fields.estimates) {
-    rows += estimate;
-    rows += kFieldEnd;
+    double value;
+    if (estimate.empty()) {
+      rows += 'e';
+    } else if (WorkbookNumber(estimate, value)) {
+      rows += 'n';
+      rows.append(reinterpret_cast<const char*>(&value), sizeof value);
+      rows += static_cast<char>(NumberFormatOf(estimate));
+      // Scientific notation shows at least two digits of the exponent.
+      rows += static_cast<char>(std::min<std::size_t>(estimate.size() + 2, 255));
+    } else {
+      rows += 't';
+      rows += estimate;
+      rows += kFieldEnd;
+    }
   }
   if (fields.line != 0) rows += std::to_string(fields.line);
   rows += kFieldEnd;
@@ -90,18 +146,6 @@ void EncodeWorkbookRow(const TableRowFields& fields, std::string& rows) {
   rows += kFieldEnd;
   rows += fields.complete ? '1' : '0';
   rows += kFieldEnd;
-}
-
-// The number format that shows a report's number text with its digits:
-// as many decimals, in scientific notation when the text is.
-std::string NumberFormatOf(std::string_view text) {
-  const std::size_t exponent = text.find_first_of("Ee");
-  const std::string_view mantissa = text.substr(0, exponent);
-  const std::size_t mark = mantissa.find_first_not_of("+-0123456789");
-  std::string format = "0";
-  if (mark != std::string_view::npos) format += "." + std::string(mantissa.size() - mark - 1, '0');
-  if (exponent != std::string_view::npos) format += "E+00";
-  return format;
 }
 
 // The library writes numbers with the C library's printf, in the locale's
@@ -159,34 +203,34 @@ class WorkbookWriter : public TableWriter {
 
   bool Write(std::string_view encoded) override {
     if (next_ == kMostRows) return Failed("a sheet holds at most " + std::to_string(kMostRows - 1) + " rows of files");
+    // The texts end in kFieldEnd within encoded: C strings as they stand.
     const EncodedRow row = Decode(encoded);
     const bool failed = !row.complete;
-    if (!Checked(worksheet_write_string(table_, next_, 0, std::string(row.name).c_str(), TextFormat(failed))))
-      return false;
+    if (!Checked(worksheet_write_string(table_, next_, 0, row.name.data(), TextFormat(failed)))) return false;
     Widen(0, CharacterCount(row.name));
-    for (std::size_t i = 0; i < row.estimates.size(); ++i) {
+    for (std::size_t i = 0; i < ReportEstimates::kCount; ++i) {
       const auto column = static_cast<lxw_col_t>(i + 1);
-      const std::string_view text = row.estimates[i];
-      double number;
-      lxw_error error;
-      if (text.empty())
-        error = failed ? worksheet_write_blank(table_, next_, column, TextFormat(true)) : LXW_NO_ERROR;
-      else if (WorkbookNumber(text, number))
-        error = worksheet_write_number(table_, next_, column, number, NumberFormat(NumberFormatOf(text), failed));
-      else
-        error = worksheet_write_string(table_, next_, column, std::string(text).c_str(), TextFormat(failed));
+      lxw_error error = LXW_NO_ERROR;
+      if (row.kinds[i] == 'n') {
+        const EncodedNumber& number = row.numbers[i];
+        error = worksheet_write_number(table_, next_, column, number.value, NumberFormat(number.format, failed));
+        Widen(column, number.width);
+      } else if (row.kinds[i] == 't') {
+        error = worksheet_write_string(table_, next_, column, row.texts[i].data(), TextFormat(failed));
+        Widen(column, row.texts[i].size());
+      } else if (failed) {
+        error = worksheet_write_blank(table_, next_, column, TextFormat(true));
+      }
       if (!Checked(error)) return false;
-      // Scientific notation shows at least two digits of the exponent.
-      Widen(column, text.size() + 2);
     }
     double line;
     lxw_error lineError = LXW_NO_ERROR;
     if (!row.line.empty() && WorkbookNumber(row.line, line))
-      lineError = worksheet_write_number(table_, next_, kLineColumn, line, NumberFormat("0", failed));
+      lineError = worksheet_write_number(table_, next_, kLineColumn, line, NumberFormat(0, failed));
     else if (failed)
       lineError = worksheet_write_blank(table_, next_, kLineColumn, TextFormat(true));
     if (!Checked(lineError) ||
-        !Checked(worksheet_write_string(table_, next_, kStatusColumn, std::string(row.status).c_str(), TextFormat(failed))))
+        !Checked(worksheet_write_string(table_, next_, kStatusColumn, row.status.data(), TextFormat(failed))))
       return false;
     Widen(kStatusColumn, CharacterCount(row.status));
     ++next_;
@@ -244,11 +288,13 @@ class WorkbookWriter : public TableWriter {
     return failedText_;
   }
 
-  lxw_format* NumberFormat(const std::string& code, bool failed) {
-    lxw_format*& format = numberFormats_[{code, failed}];
+  // Made when first used, so the workbook holds only the formats it uses,
+  // in the order of their first rows.
+  lxw_format* NumberFormat(std::size_t index, bool failed) {
+    lxw_format*& format = numberFormats_[2 * index + (failed ? 1 : 0)];
     if (format == nullptr) {
       format = failed ? FilledFormat() : workbook_add_format(workbook_);
-      if (format != nullptr) format_set_num_format(format, code.c_str());
+      if (format != nullptr) format_set_num_format(format, NumberFormatCode(index).c_str());
     }
     return format;
   }
@@ -279,7 +325,7 @@ class WorkbookWriter : public TableWriter {
   lxw_worksheet* summary_ = nullptr;
   lxw_format* bold_ = nullptr;
   lxw_format* failedText_ = nullptr;
-  std::map<std::pair<std::string, bool>, lxw_format*> numberFormats_;
+  std::array<lxw_format*, 2 * kNumberFormats> numberFormats_{};
   std::array<double, kHeader.size()> widths_{};
   lxw_row_t next_ = 1;
 };
