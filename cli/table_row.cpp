@@ -4,12 +4,17 @@
 
 #include "analysis/failures.h"
 #include "analysis/load_command.h"
+#include "analysis/text_to_number.h"
 #include "cli/failure_hint.h"
 #include "cli/failure_message.h"
 
 namespace pairstat {
 
 namespace {
+
+// A line cut at the bound converts as the whole line does only past the
+// longest text that can still be a number.
+static_assert(kLongestHeldLine >= kLongestNumberText);
 
 constexpr std::string_view kEllipsis = "…";
 constexpr std::size_t kTextEnd = 60;  // characters kept after the ellipsis
