@@ -14,6 +14,8 @@ if(XlsxWriter_FOUND AND NOT TARGET XlsxWriter::XlsxWriter)
   target_include_directories(XlsxWriter::XlsxWriter INTERFACE ${XLSXWRITER_INCLUDE_DIR})
   target_link_libraries(XlsxWriter::XlsxWriter INTERFACE ${XLSXWRITER_LIBRARY})
   if(XLSXWRITER_LIBRARY MATCHES "\\${CMAKE_STATIC_LIBRARY_SUFFIX}$")
+    # Static too, so that a Windows program needs no zlib DLL beside it.
+    set(ZLIB_USE_STATIC_LIBS ON)
     find_package(ZLIB REQUIRED)
     target_link_libraries(XlsxWriter::XlsxWriter INTERFACE ZLIB::ZLIB)
   endif()
