@@ -128,8 +128,9 @@ TEST_F(WindowsTool, WorkbooksAsTheLinuxToolToTheByte) {
     EXPECT_EQ(windows.exitCode, 1) << windows.errors;
     EXPECT_EQ(windows.errors, "");
     EXPECT_EQ(linux.exitCode, 1);
-    EXPECT_TRUE(ReadFile(directory.path() / "windows/t.xlsx") == ReadFile(directory.path() / "linux/t.xlsx"))
-        << jobs << " jobs";
+    const std::string workbook = ReadFile(directory.path() / "windows/t.xlsx");
+    EXPECT_EQ(workbook.rfind("PK\x03\x04", 0), 0u) << "no workbook";
+    EXPECT_TRUE(workbook == ReadFile(directory.path() / "linux/t.xlsx")) << jobs << " jobs";
   }
   // Nothing but the workbook is left beside it.
   std::size_t files = 0;
