@@ -24,6 +24,11 @@ struct NamesFile {
   }
 };
 
+std::string CountsLine(const TableCounts& counts) {
+  return std::to_string(counts.files) + " files: " + std::to_string(counts.complete) + " complete, " +
+         std::to_string(counts.files - counts.complete) + " failed\n";
+}
+
 }  // namespace
 
 int RunTable(const Options& options, OutputFile& standardOutput) {
@@ -56,7 +61,6 @@ int RunTable(const Options& options, OutputFile& standardOutput) {
 
   ProgressLine progress;
   const bool outputIsTerminal = options.output.empty() && platform::IsTerminal(platform::StandardStream::Output);
-  TableCounts counts;
   TableCallbacks callbacks;
   const RowEncoder encode = writer->encoder();
   callbacks.makeRowMaker = [&options, encode]() -> RowMaker {
@@ -77,8 +81,7 @@ int RunTable(const Options& options, OutputFile& standardOutput) {
   const int jobs = options.jobs != 0 ? options.jobs : std::min(platform::ProcessorsAvailable(), kMostJobs);
   const TableOutcome outcome = RunTablePipeline(*names, jobs, callbacks);
   progress.Erase();
-  counts.files = outcome.rows;
-  counts.complete = outcome.completeRows;
+  const TableCounts counts{outcome.rows, outcome.completeRows};
 
   // A table cut short by a failure is no table: its file is not put in place.
   const bool finished = outcome.written && !outcome.outOfMemory && outcome.failure.empty() && writer->Finish(counts);
@@ -96,11 +99,10 @@ int RunTable(const Options& options, OutputFile& standardOutput) {
     return 1;
   }
   if (!finished) return 1;  // standard output's flush tells why
+  // The last line a person at the terminal sees, after the rows.
   if (platform::IsTerminal(platform::StandardStream::Error)) {
     standardOutput.Flush();
-    platform::WriteAll(platform::StandardStream::Error, std::to_string(counts.files) + " files: " +
-                                                            std::to_string(counts.complete) + " complete, " +
-                                                            std::to_string(counts.files - counts.complete) + " failed\n");
+    platform::WriteAll(platform::StandardStream::Error, CountsLine(counts));
   }
   return outcome.allComplete ? 0 : 1;
 }
