@@ -18,6 +18,7 @@
 #include "analysis/display_text.h"
 #include "cli/failure_message.h"
 #include "cli/pending_file.h"
+#include "cli/table_text.h"
 #include "platform/standard_streams.h"
 
 namespace pairstat {
@@ -25,7 +26,8 @@ namespace pairstat {
 namespace {
 
 constexpr std::string_view kSummarySheet = "summary";
-constexpr std::array<std::string_view, 8> kHeader = {"file", "mean x", "mean y", "Rxy", "a1", "a0", "line", "status"};
+// The text table's columns: the name, the estimates, the line, the status.
+constexpr std::size_t kColumns = ReportEstimates::kCount + 3;
 constexpr lxw_col_t kLineColumn = 6, kStatusColumn = 7;
 constexpr lxw_row_t kMostRows = 1048576;  // of a sheet, the header's among them
 constexpr double kWidestColumn = 60;      // characters
@@ -187,9 +189,13 @@ class WorkbookWriter : public TableWriter {
     format_set_bold(bold_);
     if (table_ == nullptr || summary_ == nullptr || bold_ == nullptr)
       throw std::runtime_error("cannot write " + path + ": cannot begin the workbook");
-    for (std::size_t column = 0; column < kHeader.size(); ++column) {
-      worksheet_write_string(table_, 0, static_cast<lxw_col_t>(column), std::string(kHeader[column]).c_str(), bold_);
-      widths_[column] = static_cast<double>(kHeader[column].size());
+    // The text table's header, its fields one a cell.
+    std::string_view header = kTableHeader.substr(0, kTableHeader.size() - 1);
+    for (std::size_t column = 0; column < kColumns; ++column) {
+      const std::string title(header.substr(0, header.find('\t')));
+      header.remove_prefix(std::min(title.size() + 1, header.size()));
+      worksheet_write_string(table_, 0, static_cast<lxw_col_t>(column), title.c_str(), bold_);
+      widths_[column] = static_cast<double>(title.size());
     }
     worksheet_freeze_panes(table_, 1, 0);
   }
@@ -326,7 +332,7 @@ class WorkbookWriter : public TableWriter {
   lxw_format* bold_ = nullptr;
   lxw_format* failedText_ = nullptr;
   std::array<lxw_format*, 2 * kNumberFormats> numberFormats_{};
-  std::array<double, kHeader.size()> widths_{};
+  std::array<double, kColumns> widths_{};
   lxw_row_t next_ = 1;
 };
 
