@@ -270,12 +270,21 @@ TEST_F(Table, ThreadsThatCannotStartAreAFailure) {
   Arguments words = {"--nproc=1", PAIRSTAT_REPORT_TOOL, "--table", "none"};
   std::string program = "/usr/bin/prlimit";
   if (::geteuid() == 0) {
+    // In a user namespace that does not map nobody's id, root cannot become
+    // nobody: tried first with the same options on a program that does
+    // nothing.
+    const Arguments asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+    Arguments probe = asNobody;
+    probe.push_back("/bin/true");
+    if (const ProgramResult taken = RunProgram("/usr/bin/setpriv", probe, "/", kCLocale); taken.exitCode != 0)
+      GTEST_SKIP() << "root cannot run a program as user 65534 here: " << taken.errors;
     using std::filesystem::perms;
     std::filesystem::permissions(directory.path(), perms::owner_all | perms::group_read | perms::group_exec |
                                                        perms::others_read | perms::others_exec);
     words[1] = (directory.path() / "pairstat-report").string();
     std::filesystem::copy_file(PAIRSTAT_REPORT_TOOL, words[1]);
-    words.insert(words.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    words.insert(words.begin(), program);
+    words.insert(words.begin(), asNobody.begin(), asNobody.end());
     program = "/usr/bin/setpriv";
   }
   // The leak checker of a sanitizer build needs a thread of its own at the end.
