@@ -250,9 +250,12 @@ TEST_F(Table, RowsThatCannotBeWrittenStopTheBatch) {
   for (const auto& [redirection, reason] : {std::pair{">/dev/full", "No space left on device"},
                                             std::pair{">&-", "Bad file descriptor"}}) {
     for (const char* names : {"--files0-from=list", "example.txt"}) {
+      // A library preloaded into every program may open a file as the
+      // program starts and so be given the closed standard output (as
+      // libfaketime's shared clock is): the tool runs without it.
       const ProgramResult result = RunProgram(
           "/bin/sh", {"-c", std::string("exec timeout 60 \"$0\" --table ") + names + " " + redirection, PAIRSTAT_REPORT_TOOL},
-          directory.path().string(), kCLocale);
+          directory.path().string(), kCLocale, {"LD_PRELOAD"});
       EXPECT_EQ(result.exitCode, 1) << redirection << " " << names;
       EXPECT_EQ(result.errors, std::string("pairstat-report: cannot write the report: ") + reason + "\n")
           << redirection << " " << names;
