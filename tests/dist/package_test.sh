@@ -14,8 +14,10 @@ export LC_ALL=C.UTF-8
 
 out=$work/out
 rm -rf "$work"
+# Built under umask 077 here and under 002 below.
 (umask 077 && "$source_dir/scripts/debian-package.sh" "$out" >/dev/null)
 read -r version origin <<<"$("$source_dir/scripts/debian-version.sh" "$source_dir")"
+release=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 upstream=${version%-*}
 arch=$(dpkg --print-architecture)
 deb=$out/pairstat_${version}_$arch.deb
@@ -29,7 +31,7 @@ done
 changelog=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/pairstat/changelog.Debian.gz | gzip -d)
 [ "$(dpkg-parsechangelog -l - -S Version <<<"$changelog")" = "$version" ] ||
   fail "the package's changelog does not start with $version"
-if [ "$version" != "$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)" ]; then
+if [ "$version" != "$release" ]; then
   [ "$(dpkg-parsechangelog -l - -S Distribution <<<"$changelog")" = UNRELEASED ] &&
     grep -q "Snapshot of commit $origin\." <<<"$(dpkg-parsechangelog -l - -S Changes <<<"$changelog")" ||
     fail "the snapshot's changelog entry is not UNRELEASED or does not name $origin: $changelog"
@@ -121,7 +123,6 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 "$here/check_installed.sh" "$root/usr"
 
-release=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 [ "$("$root/usr/bin/pairstat-report" --version)" = "pairstat-report ${release%-*}" ] || fail "pairstat-report --version"
 LC_ALL=C "$root/usr/bin/pairstat-report" "$root/usr/share/pairstat/data.txt" >"$work/report" ||
   fail "the installed pairstat-report failed on the installed data"
