@@ -25,7 +25,9 @@ in_tree() { git -C "$tree" "$@"; }
 # A field of the top entry of debian/changelog in a commit; empty where the
 # commit has no such file.
 top_entry() {
-  in_tree show "$1:debian/changelog" 2>/dev/null | LC_ALL=C.UTF-8 dpkg-parsechangelog -l - -S "$2" 2>/dev/null || true
+  local changelog
+  changelog=$(in_tree show "$1:debian/changelog" 2>/dev/null) || return 0
+  LC_ALL=C.UTF-8 dpkg-parsechangelog -l - -S "$2" <<<"$changelog"
 }
 
 in_tree rev-parse --verify -q HEAD >/dev/null || fail "$tree is no git work tree with a commit"
@@ -44,7 +46,7 @@ if [ $release = no ]; then
   exit 0
 fi
 
-in_tree show HEAD:CHANGELOG.md 2>/dev/null | grep -qE "^## ${upstream//./\\.} - [0-9]{4}-[0-9]{2}-[0-9]{2}\$" ||
+grep -qE "^## ${upstream//./\\.} - [0-9]{4}-[0-9]{2}-[0-9]{2}\$" <<<"$(in_tree show HEAD:CHANGELOG.md 2>/dev/null)" ||
   fail "the release $version has no section \"## $upstream - YYYY-MM-DD\" in CHANGELOG.md"
 # The commit that set the upstream version: the oldest of the latest run of
 # first-parent commits of debian/changelog whose top entry names it.
