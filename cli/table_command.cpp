@@ -1,6 +1,7 @@
 #include "cli/table_command.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "cli/failure_message.h"
@@ -63,13 +64,22 @@ int RunTable(const Options& options, OutputFile& standardOutput) {
   const bool outputIsTerminal = options.output.empty() && platform::IsTerminal(platform::StandardStream::Output);
   TableCallbacks callbacks;
   const RowEncoder encode = writer->encoder();
-  callbacks.makeRowMaker = [&options, encode]() -> RowMaker {
+  // Rows made complete, on the workers; of a batch that ended well, every
+  // row made was written.
+  std::atomic<std::size_t> complete = 0;
+  std::size_t written = 0;
+  callbacks.makeRowMaker = [&options, encode, &complete]() -> RowMaker {
     auto maker = std::make_shared<TableRowMaker>(options.decimalMark, options.lineEnds, encode);
-    return [maker](const std::string& name, std::string& row) { return maker->AppendRow(name, row); };
+    return [maker, &complete](const std::string& name, std::string& row) {
+      const bool completed = maker->AppendRow(name, row);
+      if (completed) complete.fetch_add(1, std::memory_order_relaxed);
+      return completed;
+    };
   };
   callbacks.write = [&](std::string_view row) {
     // The progress line never stands among the rows.
     if (outputIsTerminal) progress.Erase();
+    ++written;
     return writer->Write(row);
   };
   callbacks.idle = [&](std::size_t done, std::size_t known) {
@@ -81,7 +91,7 @@ int RunTable(const Options& options, OutputFile& standardOutput) {
   const int jobs = options.jobs != 0 ? options.jobs : std::min(platform::ProcessorsAvailable(), kMostJobs);
   const TableOutcome outcome = RunTablePipeline(*names, jobs, callbacks);
   progress.Erase();
-  const TableCounts counts{outcome.rows, outcome.completeRows};
+  const TableCounts counts{written, complete.load()};
 
   // A table cut short by a failure is no table: its file is not put in place.
   const bool finished = outcome.written && !outcome.outOfMemory && outcome.failure.empty() && writer->Finish(counts);

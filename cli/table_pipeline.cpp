@@ -106,10 +106,11 @@ void Batch::ReadNames() {
   } catch (const std::bad_alloc& failure) {
     Fail(&failure);
   } catch (const std::exception& failure) {
-    // The names that could be read are still worked through.
+    // The names that could be read are still worked through. The first
+    // failure is the one told.
     const std::lock_guard lock(mutex_);
     try {
-      outcome_.failure = FailureMessage(failure);
+      if (outcome_.failure.empty() && !outcome_.outOfMemory) outcome_.failure = FailureMessage(failure);
     } catch (...) {
       outcome_.outOfMemory = true;
     }
@@ -177,7 +178,6 @@ void Batch::WriteRows() {
       for (std::size_t i = written_; i < written_ + ready && accepted; ++i) {
         accepted = callbacks_.write(SlotOf(i).row);
         outcome_.allComplete = outcome_.allComplete && SlotOf(i).complete;
-        if (SlotOf(i).complete) ++outcome_.completeRows;
       }
       lock.lock();
       if (!accepted) {
@@ -187,7 +187,6 @@ void Batch::WriteRows() {
       for (std::size_t i = written_; i < written_ + ready; ++i) SlotOf(i).done = false;
       written_ += ready;
       done_ -= ready;
-      outcome_.rows += ready;
       assert(Check());
       roomFreed_.notify_one();
       // Rows that keep coming do not hold the idle work back.
