@@ -67,7 +67,7 @@ int RunTable(const Options& options, OutputFile& standardOutput) {
   // Rows made complete, on the workers; of a batch that ended well, every
   // row made was written.
   std::atomic<std::size_t> complete = 0;
-  std::size_t written = 0;
+  std::size_t rows = 0;
   callbacks.makeRowMaker = [&options, encode, &complete]() -> RowMaker {
     auto maker = std::make_shared<TableRowMaker>(options.decimalMark, options.lineEnds, encode);
     return [maker, &complete](const std::string& name, std::string& row) {
@@ -79,7 +79,7 @@ int RunTable(const Options& options, OutputFile& standardOutput) {
   callbacks.write = [&](std::string_view row) {
     // The progress line never stands among the rows.
     if (outputIsTerminal) progress.Erase();
-    ++written;
+    ++rows;
     return writer->Write(row);
   };
   callbacks.idle = [&](std::size_t done, std::size_t known) {
@@ -91,7 +91,7 @@ int RunTable(const Options& options, OutputFile& standardOutput) {
   const int jobs = options.jobs != 0 ? options.jobs : std::min(platform::ProcessorsAvailable(), kMostJobs);
   const TableOutcome outcome = RunTablePipeline(*names, jobs, callbacks);
   progress.Erase();
-  const TableCounts counts{written, complete.load()};
+  const TableCounts counts{rows, complete.load()};
 
   // A table cut short by a failure is no table: its file is not put in place.
   const bool finished = outcome.written && !outcome.outOfMemory && outcome.failure.empty() && writer->Finish(counts);
