@@ -17,6 +17,7 @@
 #include "analysis/failures.h"
 #include "analysis/text_to_number.h"
 #include "tests/cli/started_tool.h"
+#include "tests/cli/tool_threads.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_directory.h"
 
@@ -122,24 +123,10 @@ std::string RowOfTheReport(const std::string& name, const ProgramResult& report,
 
 const std::string kHeader = "file\tmean x\tmean y\tRxy\ta1\ta0\tline\tstatus";
 
-// Whether the tool's threads start. Under some versions of qemu-user a
-// cross-built program's first pthread_create never returns; natively a
-// table that hangs is a fault for the tests to find.
-bool ThreadsStart() {
-#ifdef PAIRSTAT_REPORT_TOOL_EMULATED
-  static const bool start =
-      RunProgram("/usr/bin/timeout", {"5", PAIRSTAT_REPORT_TOOL, "--table", "--jobs", "1", "none"}, "/", kCLocale)
-          .exitCode == 1;
-  return start;
-#else
-  return true;
-#endif
-}
-
 class Table : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ThreadsStart()) GTEST_SKIP() << "the emulator that runs the tool cannot start its threads";
+    if (!testing::ToolThreadsStart()) GTEST_SKIP() << "the emulator that runs the tool cannot start its threads";
   }
   ProgramResult Run(const Arguments& arguments) {
     // Bounded in time: a name that blocked the batch fails the test.

@@ -12,6 +12,7 @@
 #include <map>
 #include <regex>
 
+#include "tests/cli/tool_threads.h"
 #include "tests/support/locales.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_directory.h"
@@ -61,6 +62,9 @@ std::string XmlUnescaped(std::string text) {
 
 class Workbook : public ::testing::Test {
  protected:
+  void SetUp() override {
+    if (!testing::ToolThreadsStart()) GTEST_SKIP() << "the emulator that runs the tool cannot start its threads";
+  }
   ProgramResult Run(const Arguments& arguments, std::map<std::string, std::string> environment = {}) {
     environment.emplace("LC_ALL", "C");  // unless given
     const std::vector<std::string> unset =
