@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "cli/arguments.h"
@@ -86,12 +85,22 @@ std::vector<std::pair<char32_t, char32_t>> RangesSaidIn(const std::string& docum
   if (middle == std::string::npos) return ranges;
   const std::size_t start = document.rfind("control", middle);
   const std::string text = document.substr(start, document.find("xHH", middle) - start);
-  const std::regex code(R"(U\+(x?)([0-9A-F]{4,6})(?: to U\+([0-9A-F]{4,6}))?)");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), code); it != std::sregex_iterator(); ++it) {
-    const auto first = static_cast<char32_t>(std::stoul((*it)[2], nullptr, 16));
-    const auto last = (*it)[3].matched ? static_cast<char32_t>(std::stoul((*it)[3], nullptr, 16)) : first;
-    for (char32_t plane = 0; plane <= ((*it)[1].matched && (*it)[1].length() > 0 ? 0x10u : 0u); ++plane)
+  // "U+", perhaps "x", and hex digits: the code and its length.
+  const auto code = [&text](std::size_t at, bool& everyPlane, std::size_t& end) {
+    everyPlane = text.compare(at + 2, 1, "x") == 0;
+    const std::size_t digits = at + 2 + (everyPlane ? 1 : 0);
+    end = text.find_first_not_of("0123456789ABCDEF", digits);
+    return static_cast<char32_t>(std::stoul(text.substr(digits, end - digits), nullptr, 16));
+  };
+  for (std::size_t at = text.find("U+"); at != std::string::npos; at = text.find("U+", at)) {
+    bool everyPlane = false, ignored = false;
+    std::size_t end = 0;
+    const char32_t first = code(at, everyPlane, end);
+    char32_t last = first;
+    if (text.compare(end, 6, " to U+") == 0) last = code(end + 4, ignored, end);
+    for (char32_t plane = 0; plane <= (everyPlane ? 0x10u : 0u); ++plane)
       ranges.emplace_back(first + (plane << 16), last + (plane << 16));
+    at = end;
   }
   return ranges;
 }

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
-#include <regex>
 
 #include "tests/cli/tool_threads.h"
 #include "tests/support/locales.h"
@@ -81,17 +80,24 @@ class Workbook : public ::testing::Test {
     EXPECT_EQ(conversion.exitCode, 0) << conversion.errors;
     const std::string xml = RunProgram("/bin/gzip", {"-dcf", converted}, "/").output;
     std::map<std::string, Sheet> sheets;
-    const std::regex sheetName("<gnm:Sheet [^>]*>\\s*<gnm:Name>([^<]*)</gnm:Name>");
-    const std::regex cell("<gnm:Cell Row=\"(\\d+)\" Col=\"(\\d+)\" ValueType=\"(\\d+)\"[^>]*>([^<]*)</gnm:Cell>");
-    std::vector<std::pair<std::size_t, std::string>> starts;
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), sheetName); it != std::sregex_iterator(); ++it)
-      starts.emplace_back(static_cast<std::size_t>(it->position()), XmlUnescaped((*it)[1]));
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-      const std::size_t end = i + 1 < starts.size() ? starts[i + 1].first : xml.size();
-      const std::string part = xml.substr(starts[i].first, end - starts[i].first);
-      Sheet& sheet = sheets[starts[i].second];
-      for (auto it = std::sregex_iterator(part.begin(), part.end(), cell); it != std::sregex_iterator(); ++it)
-        sheet[{std::stoi((*it)[1]), std::stoi((*it)[2])}] = {std::stoi((*it)[3]), XmlUnescaped((*it)[4])};
+    // Each sheet's name, then its cells: <gnm:Cell Row="R" Col="C"
+    // ValueType="T" ...>text</gnm:Cell>.
+    const auto attribute = [](const std::string& tag, const std::string& name) {
+      const std::size_t at = tag.find(" " + name + "=\"") + name.size() + 3;
+      return std::stoi(tag.substr(at, tag.find('"', at) - at));
+    };
+    Sheet* sheet = nullptr;
+    for (std::size_t at = 0; (at = xml.find('<', at)) != std::string::npos; ++at) {
+      if (xml.compare(at, 11, "<gnm:Sheet ") == 0) {
+        const std::size_t name = xml.find("<gnm:Name>", at) + 10;
+        sheet = &sheets[XmlUnescaped(xml.substr(name, xml.find('<', name) - name))];
+      } else if (xml.compare(at, 10, "<gnm:Cell ") == 0 && sheet != nullptr) {
+        const std::size_t close = xml.find('>', at);
+        const std::string tag = xml.substr(at, close - at);
+        const std::size_t end = xml.find("</gnm:Cell>", close);
+        (*sheet)[{attribute(tag, "Row"), attribute(tag, "Col")}] = {
+            attribute(tag, "ValueType"), XmlUnescaped(xml.substr(close + 1, end - close - 1))};
+      }
     }
     return sheets;
   }
