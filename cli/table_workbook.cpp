@@ -172,10 +172,15 @@ class WorkbookWriter : public TableWriter {
     // libxlsxwriter opens the file by its name; the one made beside stays
     // reserved for it.
     if (const int error = file_.Close(); error != 0) throw std::runtime_error(file_.Failure(error));
+    // The library opens its files with the C library's narrow calls.
+    const std::string narrowName = platform::NarrowFileName(file_.name());
+    narrowFolder_ = platform::NarrowFileName(folder_);
+    if (narrowName.empty() || narrowFolder_.empty())
+      throw std::runtime_error("cannot write " + path + ": the system cannot give its name to the workbook library");
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = folder_.data();
-    workbook_ = workbook_new_opt(file_.name().c_str(), &options);
+    options.tmpdir = narrowFolder_.data();
+    workbook_ = workbook_new_opt(narrowName.c_str(), &options);
     if (workbook_ == nullptr) throw std::runtime_error("cannot write " + path + ": cannot begin the workbook");
     lxw_doc_properties properties = {};
     properties.title = const_cast<char*>("pairstat-report table");
@@ -324,7 +329,7 @@ class WorkbookWriter : public TableWriter {
 
   std::string path_;
   PendingFile file_;
-  std::string folder_;
+  std::string folder_, narrowFolder_;
   PointNumbers pointNumbers_;
   lxw_workbook* workbook_ = nullptr;
   lxw_worksheet* table_ = nullptr;

@@ -74,6 +74,12 @@ void RemoveFile(const std::string& name);
 // Whether name is there but no regular file: a folder, a device, a pipe.
 bool IsOtherThanRegularFile(const std::string& name);
 
+// name as the C library's narrow file calls (fopen) take it, for a library
+// that opens files itself: on POSIX the name as it is; on Windows in the
+// ANSI code page, or where that cannot hold the name, the short (8.3) name
+// of the existing file or folder. Empty when neither can name it.
+std::string NarrowFileName(const std::string& name);
+
 // The system's words for one of its errors: "No such file or directory".
 std::string ErrorText(int error);
 

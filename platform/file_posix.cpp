@@ -135,6 +135,8 @@ bool IsOtherThanRegularFile(const std::string& name) {
   return ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
+std::string NarrowFileName(const std::string& name) { return name; }
+
 std::string ErrorText(int error) { return std::strerror(error); }
 
 }  // namespace pairstat::platform

@@ -135,6 +135,35 @@ bool IsOtherThanRegularFile(const std::string& name) {
   return other;
 }
 
+namespace {
+
+// wide in the ANSI code page, or empty when a character has no place there.
+std::string InAnsiCodePage(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  BOOL lost = FALSE;
+  const int size = static_cast<int>(wide.size());
+  const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, &lost);
+  if (length <= 0 || lost) return {};
+  std::string narrow(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, narrow.data(), length, nullptr, &lost);
+  return lost ? std::string() : narrow;
+}
+
+}  // namespace
+
+std::string NarrowFileName(const std::string& name) {
+  std::wstring wide;
+  if (!Utf16FromUtf8(name, wide)) return {};
+  if (std::string narrow = InAnsiCodePage(wide); !narrow.empty()) return narrow;
+  const DWORD length = GetShortPathNameW(wide.c_str(), nullptr, 0);
+  if (length == 0) return {};
+  std::wstring shortName(length, L'\0');
+  const DWORD written = GetShortPathNameW(wide.c_str(), shortName.data(), length);
+  if (written == 0 || written >= length) return {};
+  shortName.resize(written);
+  return InAnsiCodePage(shortName);
+}
+
 std::string ErrorText(int error) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(

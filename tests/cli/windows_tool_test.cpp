@@ -113,29 +113,32 @@ TEST_F(WindowsTool, TablesAsTheLinuxToolWhateverTheJobs) {
 }
 
 // The workbook of the same files, to the byte; each in a folder of its
-// own, as the sheet takes the file's name.
+// own, as the sheet takes the file's name, and under names beyond ASCII,
+// which the library opens through the C library's narrow calls.
 TEST_F(WindowsTool, WorkbooksAsTheLinuxToolToTheByte) {
   std::vector<std::string> names = Samples();
   names.insert(names.end(), {"missing.txt", "Иванов.txt"});
   directory.Write("Иванов.txt", ReadFile(PAIRSTAT_EXAMPLES_DIR "/data.txt"));
-  for (const char* side : {"windows", "linux"}) std::filesystem::create_directory(directory.path() / side);
+  for (const char* side : {"windows", "linux"}) std::filesystem::create_directories(directory.path() / side / "папка");
   for (const char* jobs : {"1", "4"}) {
-    Arguments table = {"--table", "--decimal-mark", ".", "--jobs", jobs, "-o", "windows/t.xlsx", "--"};
+    Arguments table = {"--table", "--decimal-mark", ".", "--jobs", jobs, "-o", "windows/папка/таблица.xlsx", "--"};
     table.insert(table.end(), names.begin(), names.end());
     const ProgramResult windows = Windows(table);
-    table[6] = "linux/t.xlsx";
+    table[6] = "linux/папка/таблица.xlsx";
     const ProgramResult linux = Linux(table);
     EXPECT_EQ(windows.exitCode, 1) << windows.errors;
     EXPECT_EQ(windows.errors, "");
     EXPECT_EQ(linux.exitCode, 1);
-    const std::string workbook = ReadFile(directory.path() / "windows/t.xlsx");
+    const std::string workbook = ReadFile(directory.path() / "windows/папка/таблица.xlsx");
     EXPECT_EQ(workbook.rfind("PK\x03\x04", 0), 0u) << "no workbook";
-    EXPECT_TRUE(workbook == ReadFile(directory.path() / "linux/t.xlsx")) << jobs << " jobs";
+    EXPECT_TRUE(workbook == ReadFile(directory.path() / "linux/папка/таблица.xlsx")) << jobs << " jobs";
   }
   // Nothing but the workbook is left beside it.
-  std::size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory.path() / "windows")) ++files;
-  EXPECT_EQ(files, 1u);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory.path() / "windows"))
+    left.push_back(entry.path().lexically_relative(directory.path()).string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"windows/папка", "windows/папка/таблица.xlsx"}));
 }
 
 // Names in any script, as arguments and in a list; names that Windows
