@@ -155,7 +155,10 @@ std::vector<AxisTick> AxisTicks(const AxisScale& scale, const LabelFormat& forma
 
   // Steps from the one that would fit kMostTicks upwards; each power is ten
   // times the last, so the loop ends at the largest double at the latest.
-  double power = PowerOfTen(static_cast<int>(std::floor(std::log10(halfWidth / (kMostTicks / 2)))));
+  // A half width that rounds to zero has the exponent -inf: the steps then
+  // start at the smallest double.
+  const double exponent = std::floor(std::log10(halfWidth / (kMostTicks / 2)));
+  double power = PowerOfTen(static_cast<int>(std::clamp(exponent, -400.0, 400.0)));
   if (!(power > 0)) power = std::numeric_limits<double>::denorm_min();
   std::vector<AxisTick> ticks;
   for (; std::isfinite(power); power *= 10) {

@@ -119,6 +119,7 @@ const TickCase kEdgeCases[] = {
     {{-kSmallest, kSmallest}, 300, {"0"}},
     {{1e-310, 2e-310}, 400, {"0"}},
     {{kSmallest, 3 * kSmallest}, 10000, {"0"}},
+    {{0, kSmallest}, 400, {"0"}},  // a half width that rounds to zero
     // An end past the doubles: no labels rather than wrong ones.
     {{0, std::numeric_limits<double>::infinity()}, 400, {}},
     {{-std::numeric_limits<double>::infinity(), 0}, 400, {}},
