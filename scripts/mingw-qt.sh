@@ -23,7 +23,7 @@ cache=${XDG_CACHE_HOME:-$home/.cache}/pairstat/mingw-qt
 toolchain=$top/cmake/x86_64-w64-mingw32.cmake
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-for tool in apt-get dpkg-source perl cmake ninja $host-gcc-posix $host-g++-posix; do
+for tool in apt-get dpkg-source perl gcc cmake ninja $host-gcc-posix $host-g++-posix; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is missing: run scripts/setup.sh windows-gui" >&2; exit 1; }
 done
 # The target's Qt must be the host tools' own version, to the patch level.
