@@ -1,6 +1,9 @@
 #include "analysis/data_file.h"
 
+#include <cstring>
+
 #include "analysis/failures.h"
+#include "analysis/text_to_number.h"
 
 namespace pairstat {
 
@@ -26,6 +29,8 @@ void DataFile::Bind(std::string name, LineEnds lineEnds) {
   position_ = end_ = 0;
   atEnd_ = false;
   readError_ = 0;
+  linesRead_ = 0;
+  metLoneLineFeed_ = false;
 }
 
 void DataFile::OpenForReading() {
@@ -52,6 +57,8 @@ void DataFile::ReadLine(std::string& line) {
   // A huge line read before gives its memory back with the next line.
   if (line.capacity() > platform::kBufferSize) std::string().swap(line);
   line.clear();
+  ++linesRead_;
+  bool cut = false;  // a held line that reached the bound keeps no more
   // With LF alone as a line end too, an LF is looked for where else a CR is.
   const char otherEnd = lineEnds_ == LineEnds::CrLfCrOrLf ? kLineFeed : kCarriageReturn;
   while (FillBuffer()) {
@@ -59,7 +66,18 @@ void DataFile::ReadLine(std::string& line) {
     const char* stop = begin;
     const char* const limit = buffer_.data() + end_;
     while (stop < limit && *stop != kCarriageReturn && *stop != otherEnd && *stop != kEndOfFileMark) ++stop;
-    line.append(begin, stop);
+    if (otherEnd == kCarriageReturn && !metLoneLineFeed_)
+      metLoneLineFeed_ = std::memchr(begin, kLineFeed, static_cast<std::size_t>(stop - begin)) != nullptr;
+    if (!cut) {
+      line.append(begin, stop);
+      if (bound_ != 0 && line.size() > bound_) {
+        SqueezeNumberText(line);
+        if (line.size() > bound_) {
+          line.resize(bound_);
+          cut = true;
+        }
+      }
+    }
     position_ += static_cast<std::size_t>(stop - begin);
     if (stop == limit) continue;
 

@@ -39,6 +39,20 @@ class DataFile {
 
   bool IsOpen() const { return file_ != platform::kNoFile; }
 
+  // The lines begun since the file was bound: the number of the line read
+  // last, or being read when ReadLine failed.
+  int LinesRead() const { return linesRead_; }
+  // Whether a line read so far held an LF alone while only CR LF and CR
+  // end lines (a file written with LF line ends).
+  bool MetLoneLineFeed() const { return metLoneLineFeed_; }
+
+  // Holds at most about bound bytes of a line (0: the whole line, as
+  // before): a longer line is squeezed (SqueezeNumberText) and then cut
+  // to bound bytes. Its conversion gives what the whole line gives, for
+  // bound >= kLongestNumberText; only the text is shorter. For a reader of
+  // many files, so that a huge line costs no more memory than a short one.
+  void HoldAtMost(std::size_t bound) { bound_ = bound; }
+
  private:
   // Makes the buffer hold unread bytes; false at the end of the file or
   // after a read error, which is kept in readError_.
@@ -53,6 +67,9 @@ class DataFile {
   std::size_t end_ = 0;
   bool atEnd_ = false;   // end of file or byte 26 met: nothing more is read
   int readError_ = 0;
+  int linesRead_ = 0;
+  bool metLoneLineFeed_ = false;
+  std::size_t bound_ = 0;
 };
 
 }  // namespace pairstat

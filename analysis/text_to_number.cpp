@@ -1,5 +1,6 @@
 #include "analysis/text_to_number.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -98,6 +99,23 @@ Extended TextToNumber(std::string_view text, char decimalMark) {
   v = ScaleByPowerOfTen(v, number->exponent - number->fractionDigits);
   if (IsInfinite(v)) throw EConvertError(line);
   return number->negative ? -v : v;
+}
+
+void SqueezeNumberText(std::string& text) {
+  const std::size_t end = std::min(text.find('\0'), text.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < end;) {
+    std::size_t run = 1;
+    while (i + run < end && text[i + run] == text[i]) ++run;
+    const bool squeezed = (text[i] == ' ' || text[i] == '0') && run > kRunKept;
+    const std::size_t length = squeezed ? kRunKept : run;
+    // kept <= i, so the copy runs forward over bytes already read.
+    std::copy(text.begin() + static_cast<std::ptrdiff_t>(i), text.begin() + static_cast<std::ptrdiff_t>(i + length),
+              text.begin() + static_cast<std::ptrdiff_t>(kept));
+    kept += length;
+    i += run;
+  }
+  text.erase(kept, end - kept);
 }
 
 }  // namespace pairstat

@@ -1,11 +1,13 @@
 """pairstat-report --table against what a teacher would otherwise run, side
 by side in one run: 10^4 and 10^5 sample files in a temporary folder, read
 with one job and with all jobs, by a Python 3 loop and an R script over the
-same files, and by `xargs -0 cat` to /dev/null, the floor of reading them.
+same files, and by `xargs -0 cat` to /dev/null, the floor of reading them;
+and the same table written as a workbook (-o FILE.xlsx) against the text.
 Checks the table's values against Python's on every file, then measures the
-memory of 10^6 names.
+memory of 10^6 names, and of a workbook of 10^5 rows against one of 10^3.
 
-usage: table_bench.py TOOL [--counts 10000 100000] [--runs 5]"""
+usage: table_bench.py TOOL [--counts 10000 100000] [--runs 5] [--no-peers]
+  --no-peers  leaves out Python, R and cat (the table and the workbook only)"""
 
 import argparse
 import os
@@ -83,6 +85,7 @@ def main():
     parser.add_argument("tool")
     parser.add_argument("--counts", type=int, nargs="+", default=[10_000, 100_000])
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--no-peers", action="store_true")
     arguments = parser.parse_args()
     tool = os.path.abspath(arguments.tool)
     environment = dict(os.environ, LC_ALL="C")
@@ -101,21 +104,28 @@ def main():
                 f.write("\0".join(names) + "\0")
             with open(line_list, "w") as f:
                 f.write("\n".join(names) + "\n")
+            workbook = os.path.join(folder, "table.xlsx")
             peers = {
                 "table, 1 job": ([tool, "--table", "--jobs", "1", f"--files0-from={zero_list}"], None),
                 f"table, {jobs} jobs": ([tool, "--table", f"--files0-from={zero_list}"], None),
-                "Python 3 loop": ([sys.executable, os.path.join(HERE, "table_peer.py"), line_list], None),
-                "R script": (["Rscript", os.path.join(HERE, "table_peer.R"), line_list], None),
-                "xargs -0 cat": (["xargs", "-0", "cat"], zero_list),
+                "workbook, 1 job": ([tool, "--table", "--jobs", "1", f"--files0-from={zero_list}", "-o", workbook], None),
+                f"workbook, {jobs} jobs": ([tool, "--table", f"--files0-from={zero_list}", "-o", workbook], None),
             }
+            if not arguments.no_peers:
+                peers.update({
+                    "Python 3 loop": ([sys.executable, os.path.join(HERE, "table_peer.py"), line_list], None),
+                    "R script": (["Rscript", os.path.join(HERE, "table_peer.R"), line_list], None),
+                    "xargs -0 cat": (["xargs", "-0", "cat"], zero_list),
+                })
             # Warm the cache, and check the values once.
             subprocess.run(["xargs", "-0", "cat"], stdin=open(zero_list), stdout=subprocess.DEVNULL, check=True)
             table = subprocess.run(peers["table, 1 job"][0], capture_output=True, text=True).stdout
-            python = subprocess.run(peers["Python 3 loop"][0], capture_output=True, text=True, check=True).stdout
             all_jobs = subprocess.run(peers[f"table, {jobs} jobs"][0], capture_output=True, text=True).stdout
             if all_jobs != table:
                 sys.exit("one job and all jobs wrote other tables")
-            print(f"{count} files: the values of {check_values(table, python)} rows agree with Python's")
+            if not arguments.no_peers:
+                python = subprocess.run(peers["Python 3 loop"][0], capture_output=True, text=True, check=True).stdout
+                print(f"{count} files: the values of {check_values(table, python)} rows agree with Python's")
             times = {name: [] for name in peers}
             # R takes a millisecond a file: once at the larger counts.
             for run in range(arguments.runs):
@@ -135,6 +145,10 @@ def main():
         for count in arguments.counts:
             one = per_file[(count, "table, 1 job")]
             many = per_file[(count, f"table, {jobs} jobs")]
+            print(f"{count} files: workbook / text = {per_file[(count, 'workbook, 1 job')] / one:.2f} with one job, "
+                  f"{per_file[(count, f'workbook, {jobs} jobs')] / many:.2f} with {jobs} (goal <= 1.5)")
+            if arguments.no_peers:
+                continue
             print(f"{count} files: one job / Python = {one / per_file[(count, 'Python 3 loop')]:.2f} (goal <= 0.5); "
                   f"one job / R = {one / per_file[(count, 'R script')]:.3f}; "
                   f"{jobs} jobs / cat = {many / per_file[(count, 'xargs -0 cat')]:.2f} (goal <= 1)")
@@ -162,6 +176,17 @@ def main():
                     sizes.append(max_rss_kb([tool, "--table", "--files0-from=-"], source))
             print(f"memory, {label}: 10^6 names {sizes[0]} KB, 300 names {sizes[1]} KB "
                   f"(ratio {sizes[0] / sizes[1]:.2f})")
+        # A workbook's rows are streamed to a temporary file.
+        sizes = []
+        for rows in (100_000, 1_000):
+            path = os.path.join(folder, "memory-list")
+            with open(path, "w") as f:
+                f.write("\0".join(names[i % len(names)] for i in range(rows)) + "\0")
+            with open(path) as source:
+                sizes.append(max_rss_kb([tool, "--table", "--files0-from=-", "-o", os.path.join(folder, "m.xlsx")],
+                                        source))
+        print(f"memory, workbook: 10^5 rows {sizes[0]} KB, 10^3 rows {sizes[1]} KB "
+              f"(ratio {sizes[0] / sizes[1]:.2f}, goal <= 1.2)")
 
 
 if __name__ == "__main__":

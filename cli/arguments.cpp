@@ -12,8 +12,8 @@ namespace pairstat {
 
 const char* const kUsage =
     "usage: pairstat-report [--decimal-mark C] [--accept-lf] [--plot PICTURE [--size WxH]] [--] [FILE]\n"
-    "       pairstat-report --table [--decimal-mark C] [--accept-lf] [--jobs N] [--] FILE...\n"
-    "       pairstat-report --table [--decimal-mark C] [--accept-lf] [--jobs N] --files0-from=F\n"
+    "       pairstat-report --table [--decimal-mark C] [--accept-lf] [--jobs N] [-o OUT] [--] FILE...\n"
+    "       pairstat-report --table [--decimal-mark C] [--accept-lf] [--jobs N] [-o OUT] --files0-from=F\n"
     "       pairstat-report --help | --version\n";
 
 const char* const kHelp =
@@ -35,21 +35,30 @@ const char* const kHelp =
     "                    zero byte (F - is standard input); not with FILE\n"
     "  --jobs N          read and analyse N files at a time, 1 to 1024\n"
     "                    (default: one for each processor the tool may use)\n"
+    "  -o, --output OUT  write the table to OUT instead of standard output:\n"
+    "                    a workbook of typed cells when OUT ends in .xlsx,\n"
+    "                    else the tab-separated text\n"
     "  --                ends the options: FILE may then begin with -\n"
     "  --help            this text\n"
     "  --version         the program's version\n"
     "\n"
     "The table has a header line and a row for each file, in the order given,\n"
     "with the fields separated by tabs:\n"
-    "  file  mean x  mean y  Rxy  a1  a0  status\n"
+    "  file  mean x  mean y  Rxy  a1  a0  line  status\n"
     "The numbers are written as in the report; where the report stopped early\n"
-    "the numbers it did not reach are empty. The status is ok, or the reason\n"
-    "the report gives. In the file name and the status a tab is written \\t,\n"
-    "a line feed \\n, a carriage return \\r, a backslash \\\\, and any other\n"
-    "control character or byte that is not part of UTF-8 \\xHH (two hex\n"
-    "digits). A text that would then begin with =, +, - or @, after any\n"
-    "apostrophes, gets one apostrophe more in front, so that a spreadsheet\n"
-    "shows it as text: to read the name back, drop that apostrophe first.\n"
+    "the numbers it did not reach are empty. The line is the number of the\n"
+    "line (1 to 102) where the report failed, empty when it did not fail at a\n"
+    "line. The status is ok, or the reason the report gives, with its hint\n"
+    "in parentheses, shortened to 200 characters around an ellipsis. In the\n"
+    "file name and the status a tab is written \\t, a line feed \\n, a\n"
+    "carriage return \\r, a backslash \\\\, and every byte of the control\n"
+    "characters (U+0000 to U+001F, U+007F to U+009F), of U+FEFF and of the\n"
+    "noncharacters (U+FDD0 to U+FDEF, U+xFFFE and U+xFFFF), and any byte that\n"
+    "is not part of UTF-8, \\xHH (two hex digits). A text that would then\n"
+    "begin with =, +, -, @ or \", after any apostrophes, gets one apostrophe\n"
+    "more in front: to read the name back, drop that apostrophe first. The\n"
+    "text is for scripts; for a spreadsheet write a workbook (-o OUT.xlsx),\n"
+    "whose cells hold the numbers and the texts as they are.\n"
     "\n"
     "Exit status: 0 for a complete report; 1 when the file cannot be read or\n"
     "analysed (the lines so far are printed, the reason goes to standard\n"
@@ -86,13 +95,16 @@ void ParseSize(std::string_view text, Options& options) {
 }
 
 // What the options say together, checked once all are read.
-void CheckCombination(const Options& options, bool jobsGiven) {
+void CheckCombination(const Options& options, bool jobsGiven, bool sizeGiven, bool outputGiven) {
   if (!options.table) {
     if (options.fileNames.size() > 1) throw UsageError("only one FILE");
-    if (options.namesFileGiven || jobsGiven) throw UsageError("--files0-from and --jobs go with --table");
+    if (options.namesFileGiven || jobsGiven || outputGiven)
+      throw UsageError("--files0-from, --jobs and --output go with --table");
     return;
   }
   if (!options.picture.empty()) throw UsageError("--plot draws the chart of one file, not of a table");
+  if (sizeGiven) throw UsageError("--size is the picture's, and a table draws none");
+  if (outputGiven && options.output.empty()) throw UsageError("--output needs a file name");
   if (options.namesFileGiven && !options.fileNames.empty())
     throw UsageError("FILE arguments cannot be given with --files0-from");
   if (!options.namesFileGiven && options.fileNames.empty())
@@ -106,7 +118,7 @@ Options ParseArguments(const std::vector<std::string>& arguments, const platform
   options.decimalMark = userMarks.decimalMark;
   options.thousandsSeparator = userMarks.thousandsSeparator;
   const std::size_t count = arguments.size();
-  bool optionsEnded = false, jobsGiven = false;
+  bool optionsEnded = false, jobsGiven = false, sizeGiven = false, outputGiven = false;
   for (std::size_t i = 1; i < count; ++i) {
     std::string_view argument = arguments[i];
     if (optionsEnded || argument.size() < 2 || argument[0] != '-' || argument == "--") {
@@ -154,6 +166,10 @@ Options ParseArguments(const std::vector<std::string>& arguments, const platform
         throw UsageError("the picture must be a .png or .svg file");
     } else if (argument == "--size") {
       ParseSize(value("--size needs WxH"), options);
+      sizeGiven = true;
+    } else if (argument == "--output" || argument == "-o") {
+      options.output = value("--output needs a file name");
+      outputGiven = true;
     } else if (argument == "--table") {
       noValue();
       options.table = true;
@@ -168,7 +184,7 @@ Options ParseArguments(const std::vector<std::string>& arguments, const platform
       throw UsageError("unknown option " + std::string(argument));
     }
   }
-  CheckCombination(options, jobsGiven);
+  CheckCombination(options, jobsGiven, sizeGiven, outputGiven);
   if (!options.table && options.fileNames.empty()) options.fileNames.emplace_back(SampleFileName);
   return options;
 }

@@ -26,6 +26,7 @@ struct Options {
   bool namesFileGiven = false;
   std::string namesFile;  // --files0-from: "-" for standard input
   int jobs = 0;           // 0: one for each processor the process may use
+  std::string output;     // the table's file (.xlsx: a workbook); empty: standard output
   bool help = false, version = false;
 };
 

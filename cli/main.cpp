@@ -12,6 +12,7 @@
 #include "chart/chart_model.h"
 #include "chart/plot_command.h"
 #include "cli/arguments.h"
+#include "cli/failure_hint.h"
 #include "cli/failure_message.h"
 #include "cli/output_file.h"
 #include "cli/picture_module.h"
@@ -57,6 +58,8 @@ int Run(const pairstat::Options& options, pairstat::OutputFile& standardOutput) 
     if (!options.picture.empty()) pairstat::chart::RunPlotCommand(state, chart.Series1, chart.Series2);
   } catch (const pairstat::Failure& failure) {
     pairstat::Say(standardOutput, pairstat::FailureMessage(failure));
+    if (const std::string hint = pairstat::FailureHint(failure, state, options.fileNames.front()); !hint.empty())
+      pairstat::Say(standardOutput, hint);
     return 1;
   }
   if (options.picture.empty()) return 0;

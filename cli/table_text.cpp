@@ -1,18 +1,30 @@
 #include "cli/table_text.h"
 
+#include <algorithm>
+
 #include "analysis/display_text.h"
 
 namespace pairstat {
 
-const std::string_view kTableHeader = "file\tmean x\tmean y\tRxy\ta1\ta0\tstatus\n";
+const std::string_view kTableHeader = "file\tmean x\tmean y\tRxy\ta1\ta0\tline\tstatus\n";
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
-bool BeginsLikeAFormula(std::string_view text) {
+// A formula's first character, or a quote that would open a quoted field.
+bool NeedsTheGuard(std::string_view text) {
   const std::size_t first = text.find_first_not_of('\'');
-  return first != text.npos && std::string_view("=+-@").find(text[first]) != std::string_view::npos;
+  return first != text.npos && std::string_view("=+-@\"").find(text[first]) != std::string_view::npos;
+}
+
+// The code point of a valid UTF-8 character of length bytes.
+char32_t CodePoint(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character[0]);
+  if (character.size() == 1) return lead;
+  char32_t c = character.size() == 2 ? lead & 0x1Fu : character.size() == 3 ? lead & 0x0Fu : lead & 0x07u;
+  for (std::size_t k = 1; k < character.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(character[k]) & 0x3Fu);
+  return c;
 }
 
 void AppendHexEscape(std::string& out, unsigned char byte) {
@@ -23,9 +35,14 @@ void AppendHexEscape(std::string& out, unsigned char byte) {
 
 }  // namespace
 
+bool IsEscapedCharacter(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xFEFF || (c >= 0xFDD0 && c <= 0xFDEF) ||
+         (c & 0xFFFEu) == 0xFFFEu;
+}
+
 void AppendTableText(std::string& row, std::string_view text) {
   // Only the first character decides, and an escape begins with a backslash.
-  if (BeginsLikeAFormula(text)) row += '\'';
+  if (NeedsTheGuard(text)) row += '\'';
   while (!text.empty()) {
     const auto byte = static_cast<unsigned char>(text.front());
     std::size_t length = 1;
@@ -35,30 +52,30 @@ void AppendTableText(std::string& row, std::string_view text) {
       case '\r': row += "\\r"; break;
       case '\\': row += "\\\\"; break;
       default:
-        if (byte < 0x20 || byte == 0x7F) {
-          AppendHexEscape(row, byte);
-        } else if (byte < 0x80) {
-          row += static_cast<char>(byte);
-        } else if ((length = Utf8CharacterLength(text)) != 0) {
+        // A character that is kept, or each byte of it (or the one byte of
+        // no valid character) escaped.
+        length = byte < 0x80 ? 1 : Utf8CharacterLength(text);
+        if (length != 0 && !IsEscapedCharacter(CodePoint(text.substr(0, length)))) {
           row.append(text.substr(0, length));
         } else {
-          AppendHexEscape(row, byte);
-          length = 1;
+          length = std::max<std::size_t>(length, 1);
+          for (const char b : text.substr(0, length)) AppendHexEscape(row, static_cast<unsigned char>(b));
         }
     }
     text.remove_prefix(length);
   }
 }
 
-void AppendTableRow(std::string& rows, std::string_view name,
-                    const std::array<std::string, ReportEstimates::kCount>& estimates, std::string_view status) {
-  AppendTableText(rows, name);
-  for (const std::string& estimate : estimates) {
+void AppendTableRow(const TableRowFields& fields, std::string& rows) {
+  AppendTableText(rows, fields.name);
+  for (const std::string& estimate : fields.estimates) {
     rows += '\t';
     rows += estimate;
   }
   rows += '\t';
-  AppendTableText(rows, status);
+  if (fields.line != 0) rows += std::to_string(fields.line);
+  rows += '\t';
+  AppendTableText(rows, fields.status);
   rows += '\n';
 }
 

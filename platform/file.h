@@ -51,6 +51,35 @@ int CloseFile(FileHandle file);
 // removed; a device (/dev/full, NUL) stays.
 int WriteWholeFile(const std::string& path, std::string_view bytes);
 
+// A new empty file beside path, in its folder, under a name that no file
+// had ("PATH.~N.part"): the place to write what goes to path in the end.
+// Returns 0 and sets file and name, or the system's error.
+int CreateFileBeside(const std::string& path, FileHandle& file, std::string& name);
+
+// Writes every byte to a file opened for writing; returns 0 or the
+// system's error.
+int WriteToFile(FileHandle file, std::string_view bytes);
+
+// Closes a file that was written; returns 0 or the system's error (some
+// file systems tell a lack of room only here).
+int CloseWrittenFile(FileHandle file);
+
+// Puts the file from in the place of to, replacing an old one in one step;
+// returns 0 or the system's error.
+int MoveFileOver(const std::string& from, const std::string& to);
+
+// Removes a file, as far as the system lets it.
+void RemoveFile(const std::string& name);
+
+// Whether name is there but no regular file: a folder, a device, a pipe.
+bool IsOtherThanRegularFile(const std::string& name);
+
+// name as the C library's narrow file calls (fopen) take it, for a library
+// that opens files itself: on POSIX the name as it is; on Windows in the
+// ANSI code page, or where that cannot hold the name, the short (8.3) name
+// of the existing file or folder. Empty when neither can name it.
+std::string NarrowFileName(const std::string& name);
+
 // The system's words for one of its errors: "No such file or directory".
 std::string ErrorText(int error);
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/descriptor_posix.h"
@@ -105,6 +106,36 @@ int WriteWholeFile(const std::string& path, std::string_view bytes) {
   if (error != 0 && regular) ::unlink(path.c_str());
   return error;
 }
+
+int CreateFileBeside(const std::string& path, FileHandle& file, std::string& name) {
+  // The mode leaves the user's umask to decide, as for any new file.
+  for (int attempt = 0;; ++attempt) {
+    name = path + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
+    const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) {
+      file = descriptor;
+      return 0;
+    }
+    if (errno != EEXIST || attempt == 99) return errno;
+  }
+}
+
+int WriteToFile(FileHandle file, std::string_view bytes) { return WriteAllToDescriptor(Descriptor(file), bytes); }
+
+int CloseWrittenFile(FileHandle file) { return ::close(Descriptor(file)) == 0 || errno == EINTR ? 0 : errno; }
+
+int MoveFileOver(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+void RemoveFile(const std::string& name) { ::unlink(name.c_str()); }
+
+bool IsOtherThanRegularFile(const std::string& name) {
+  struct stat status;
+  return ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+std::string NarrowFileName(const std::string& name) { return name; }
 
 std::string ErrorText(int error) { return std::strerror(error); }
 

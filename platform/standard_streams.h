@@ -21,4 +21,19 @@ int WriteAll(StandardStream stream, std::string_view bytes);
 // Whether the stream is a terminal (a console) that a person reads.
 bool IsTerminal(StandardStream stream);
 
+// While one lives, what the C library writes to its stderr (a library's
+// own messages) goes to the null device; the program's own words still go
+// to standard error through WriteAll. For one thread's short call, while
+// no other thread writes to standard error.
+class SilencedStandardError {
+ public:
+  SilencedStandardError();
+  ~SilencedStandardError();
+  SilencedStandardError(const SilencedStandardError&) = delete;
+  SilencedStandardError& operator=(const SilencedStandardError&) = delete;
+
+ private:
+  int saved_;  // the descriptor that standard error was, or -1
+};
+
 }  // namespace pairstat::platform

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/descriptor_posix.h"
 
@@ -29,5 +30,19 @@ int ReserveStandardStreams() {
 int WriteAll(StandardStream stream, std::string_view bytes) { return WriteAllToDescriptor(Descriptor(stream), bytes); }
 
 bool IsTerminal(StandardStream stream) { return ::isatty(Descriptor(stream)) == 1; }
+
+SilencedStandardError::SilencedStandardError() : saved_(::fcntl(2, F_DUPFD_CLOEXEC, 3)) {
+  std::fflush(stderr);
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+  if (null >= 0) ::close(null);
+}
+
+SilencedStandardError::~SilencedStandardError() {
+  std::fflush(stderr);
+  if (saved_ < 0) return;
+  ::dup2(saved_, 2);
+  ::close(saved_);
+}
 
 }  // namespace pairstat::platform

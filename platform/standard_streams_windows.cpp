@@ -1,8 +1,11 @@
 #include "platform/standard_streams.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <climits>
+#include <cstdio>
 #include <string>
 
 #include "platform/utf16_windows.h"
@@ -86,5 +89,20 @@ int WriteAll(StandardStream stream, std::string_view bytes) {
 }
 
 bool IsTerminal(StandardStream stream) { return IsConsole(Handle(stream)); }
+
+// The C run-time library's descriptor 2, which its stderr writes to.
+SilencedStandardError::SilencedStandardError() : saved_(_dup(2)) {
+  std::fflush(stderr);
+  const int null = _open("NUL", _O_WRONLY);
+  if (saved_ >= 0 && null >= 0) _dup2(null, 2);
+  if (null >= 0) _close(null);
+}
+
+SilencedStandardError::~SilencedStandardError() {
+  std::fflush(stderr);
+  if (saved_ < 0) return;
+  _dup2(saved_, 2);
+  _close(saved_);
+}
 
 }  // namespace pairstat::platform

@@ -14,6 +14,8 @@ build=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins libgl-dev libxcb1-dev librsvg2-bin
   qt6-translations-l10n fonts-dejavu-core
+  # pairstat-report's workbooks (-o OUT.xlsx).
+  libxlsxwriter-dev
 )
 # Where long double is not the x87 type, the core computes on MPFR.
 case $(dpkg --print-architecture) in
@@ -26,15 +28,18 @@ test=(
   xvfb x11-utils xdotool xclip imagemagick openbox twm locales
   qt6-gtk-platformtheme weston qt6-wayland at-spi2-core dbus python3-pyatspi
   man-db dpkg-dev file lintian appstream appstream-util desktop-file-utils ninja-build
+  # Gnumeric's ssconvert reads the table's workbooks back, headless.
+  gnumeric unzip
   # The Debian source package, built from a git archive by debhelper.
   git debhelper
   # The core's tests cross-built for arm64 and run under qemu, with the
   # arm64 libraries from the arm64 archive beside the host's.
-  g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libmpfr-dev:arm64
+  g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libmpfr-dev:arm64 libxlsxwriter-dev:arm64
   # The core's tests cross-built for 64-bit Windows and run under Wine, with
-  # GMP, MPFR (apt-get source needs dpkg-dev, GMP's build m4) and GoogleTest
-  # built for it (scripts/mingw-deps.sh). The names are Debian 12's and 13's.
-  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 m4 googletest
+  # GMP, MPFR (apt-get source needs dpkg-dev, GMP's build m4), libxlsxwriter
+  # (on MinGW-w64's zlib) and GoogleTest built for it (scripts/mingw-deps.sh).
+  # The names are Debian 12's and 13's.
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 m4 googletest libz-mingw-w64-dev
 )
 # R is the table benchmark's peer, beside Python 3's standard library.
 bench=(libbenchmark-dev qt6-charts-dev libqt6opengl6-dev libqcustomplot-dev libxcb1-dev hyperfine r-base-core)

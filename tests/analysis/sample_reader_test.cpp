@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/failures.h"
+#include "analysis/text_to_number.h"
 #include "tests/support/sample_reader_fixture.h"
 #include "tests/support/temporary_directory.h"
 
@@ -203,6 +205,45 @@ TEST_F(SampleReader, ReadsALineOfAnyLength) {
   EXPECT_EQ(state.LineBuffer, longLine);
   ReadSampleLine(state);
   EXPECT_EQ(state.LineBuffer, "next");
+}
+
+// A reader of many files holds a bounded part of a line, and what it holds
+// converts as the whole line does.
+TEST_F(SampleReader, HoldsAtMostTheBoundOfALine) {
+  constexpr std::size_t kBound = 128 * 1024;
+  state.DataFile.HoldAtMost(kBound);
+  const std::string valid = std::string(300'000, ' ') + "7.5" + std::string(300'000, ' ');
+  const std::string invalid = "7.5" + std::string(300'000, 'x');
+  OpenSampleFile(state, directory.Write("data.txt", valid + "\r\n" + invalid + "\r\nnext\r\n"));
+  ReadSampleLine(state);
+  EXPECT_LE(state.LineBuffer.size(), kBound);
+  EXPECT_EQ(TextToNumber(state.LineBuffer, '.'), 7.5L);
+  ReadSampleLine(state);
+  EXPECT_EQ(state.LineBuffer.size(), kBound);
+  EXPECT_EQ(state.LineBuffer.substr(0, 4), "7.5x");
+  EXPECT_THROW(TextToNumber(state.LineBuffer, '.'), EConvertError);
+  ReadSampleLine(state);
+  EXPECT_EQ(state.LineBuffer, "next") << "the rest of the cut line was not skipped";
+  EXPECT_EQ(state.DataFile.LinesRead(), 3);
+}
+
+// The lines begun, counted from the binding, and whether an LF alone was
+// met where only CR LF and CR end lines.
+TEST_F(SampleReader, CountsTheLinesAndNotesALoneLineFeed) {
+  OpenSampleFile(state, directory.Write("data.txt", "a\r\nb\rc\r\n"));
+  for (int line = 1; line <= 4; ++line) {
+    ReadSampleLine(state);
+    EXPECT_EQ(state.DataFile.LinesRead(), line);
+  }
+  EXPECT_FALSE(state.DataFile.MetLoneLineFeed());
+  OpenSampleFile(state, directory.Write("lf.txt", "a\nb\n"));
+  EXPECT_EQ(state.DataFile.LinesRead(), 0);
+  ReadSampleLine(state);
+  EXPECT_TRUE(state.DataFile.MetLoneLineFeed());
+  state.LineEnds = LineEnds::CrLfCrOrLf;
+  OpenSampleFile(state, directory.Write("lf.txt", "a\nb\n"));
+  ReadSampleLine(state);
+  EXPECT_FALSE(state.DataFile.MetLoneLineFeed()) << "an LF ends the line when accepted";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/support/exact_extended.h"
 
@@ -158,6 +159,49 @@ TEST(TextToNumber, MatchesTheModelOnRandomTexts) {
       EXPECT_THROW(TextToNumber(text, '.'), EConvertError) << text;
     }
   }
+}
+
+// What a text converts to, or nothing for a failure, bit for bit.
+std::optional<std::string> Conversion(const std::string& text) {
+  try {
+    return BitPattern(TextToNumber(text, '.'));
+  } catch (const EConvertError&) {
+    return std::nullopt;
+  }
+}
+
+// Runs just below, at and past the length kept, in every place a run of
+// spaces or zeros can stand; the squeezed text converts as the whole one.
+TEST(SqueezeNumberText, KeepsWhatTheTextConvertsTo) {
+  std::vector<std::string> texts;
+  for (const std::size_t length : {kRunKept - 1, kRunKept, kRunKept + 1, 3 * kRunKept}) {
+    const std::string blanks(length, ' '), zeros(length, '0');
+    for (const std::string& text :
+         {blanks + "7.5", "7.5" + blanks, "7" + blanks + "5", zeros + "7.5", "-" + zeros + "7.5", "0." + zeros + "1",
+          "0." + zeros + "1e4999", "0." + zeros + "123456789e" + std::to_string(length), "1" + zeros,
+          "1." + zeros, "1." + zeros + "1", "7.5e" + zeros + "3", "7.5e3" + zeros, "7.5" + blanks + "0",
+          zeros + "." + zeros + "1e4999", "7.5" + std::string(1, '\0') + blanks + "x", blanks + "x"})
+      texts.push_back(text);
+  }
+  for (std::string text : texts) {
+    const std::optional<std::string> whole = Conversion(text);
+    const std::size_t before = text.size();
+    SqueezeNumberText(text);
+    EXPECT_LE(text.size(), before);
+    EXPECT_EQ(Conversion(text), whole) << before << " bytes: " << text.substr(0, 40);
+  }
+}
+
+// The bound a reader may cut a squeezed text at: past it no text is a
+// number, the longest valid ones standing just below it.
+TEST(SqueezeNumberText, NoLongerTextIsANumber) {
+  const std::string run(kRunKept, '0'), blanks(kRunKept, ' ');
+  const std::string longest = blanks + "-" + run + "." + run + "1" + std::string(4000, '1') + "e" + run + "4999" + blanks;
+  ASSERT_LE(longest.size(), kLongestNumberText);
+  EXPECT_TRUE(Conversion(longest).has_value());
+  std::string squeezed = longest + std::string(kLongestNumberText, '1');
+  SqueezeNumberText(squeezed);
+  EXPECT_FALSE(Conversion(squeezed.substr(0, kLongestNumberText + 1)).has_value());
 }
 
 }  // namespace

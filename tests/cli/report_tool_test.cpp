@@ -22,7 +22,7 @@ using testing::TemporaryDirectory;
 
 const std::string kExample = ReadFile(PAIRSTAT_EXAMPLES_DIR "/data.txt");
 const std::string kGolden = ReadFile(PAIRSTAT_GOLDEN_REPORT);
-const std::string kTableHeader = "file\tmean x\tmean y\tRxy\ta1\ta0\tstatus\n";
+const std::string kTableHeader = "file\tmean x\tmean y\tRxy\ta1\ta0\tline\tstatus\n";
 
 // file with its line number replaced by text.
 std::string WithLine(const std::string& file, int number, const std::string& text) {
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, FailingFiles,
     ::testing::Values(Failing{"Missing", "", 0, "File not found.\n"},
                       Failing{"BadNumber", WithLine(kExample, 9, "7,5"), 0,
-                              "'7,5' is not a valid floating point value.\n"},
+                              "'7,5' is not a valid floating point value.\n(--decimal-mark , reads this number)\n"},
                       Failing{"Windows1251Line", WithLine(kExample, 53, "\xEE\xF8\xE8\xE1\xEA\xE0"), 0,
                               "'ошибка' is not a valid floating point value.\n"}),
     [](const auto& instance) { return std::string(instance.param.name); });
@@ -298,6 +298,10 @@ INSTANTIATE_TEST_SUITE_P(Arguments, BadUsage,
                                            Arguments{"--table", "--jobs", "a.txt"},
                                            Arguments{"--jobs", "2", "a.txt"}, Arguments{"--files0-from=list"},
                                            Arguments{"--table", "--plot", "c.png", "a.txt"},
+                                           Arguments{"--table", "--size", "100x100", "a.txt"},
+                                           Arguments{"--table", "a.txt", "--size=800x600"},
+                                           Arguments{"--table", "a.txt", "-o"}, Arguments{"--table", "--output=", "a.txt"},
+                                           Arguments{"-o", "t.xlsx", "a.txt"}, Arguments{"--output", "t.tsv"},
                                            Arguments{"--table=yes", "a.txt"}, Arguments{"--accept-lf=1"}));
 
 TEST_F(ReportTool, LineFeedsAloneEndLinesOnlyWhenAccepted) {
@@ -307,7 +311,7 @@ TEST_F(ReportTool, LineFeedsAloneEndLinesOnlyWhenAccepted) {
   directory.Write("data.txt", file);
   ProgramResult result = Run({});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.errors, "'' is not a valid floating point value.\n");
+  EXPECT_EQ(result.errors, "'' is not a valid floating point value.\n(lines end in LF alone: --accept-lf reads them)\n");
   for (const Arguments& arguments : {Arguments{"--accept-lf"}, Arguments{"--accept-lf", "data.txt"},
                                      Arguments{"--accept-lf", PAIRSTAT_EXAMPLES_DIR "/data.txt"}}) {
     result = Run(arguments);
@@ -418,14 +422,16 @@ TEST_F(ReportTool, RunningOutOfMemoryIsAFailure) {
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors, "pairstat-report: out of memory\n");
 
-  // In a table, that file gets its row and the next files theirs.
+  // A table holds a bounded part of a line: within the same limit, that
+  // file gets its row with the line quoted short, and the next files theirs.
   const std::string example = PAIRSTAT_EXAMPLES_DIR "/data.txt";
   const std::string exampleRow = Run({"--table", example}).output.substr(kTableHeader.size());
   const ProgramResult table = RunProgram("/usr/bin/prlimit", {"--data=50000000", PAIRSTAT_REPORT_TOOL, "--table",
                                                               "--jobs", "2", "data.txt", example},
                                          directory.path().string(), {{"LC_ALL", "C"}});
   EXPECT_EQ(table.exitCode, 1);
-  EXPECT_EQ(table.output, kTableHeader + "data.txt\t\t\t\t\t\tpairstat-report: out of memory\n" + exampleRow);
+  EXPECT_EQ(table.output, kTableHeader + "data.txt\t\t\t\t\t\t2\t'" + std::string(138, '1') + "…" +
+                              std::string(22, '1') + "' is not a valid floating point value.\n" + exampleRow);
   EXPECT_EQ(table.errors, "");
 }
 
@@ -478,7 +484,7 @@ TEST_F(ReportTool, HelpExplainsAndSucceeds) {
   EXPECT_EQ(result.output.rfind("usage: pairstat-report", 0), 0u);
   EXPECT_NE(result.output.find("Exit status"), std::string::npos);
   // The table's header and escapes.
-  EXPECT_NE(result.output.find("  file  mean x  mean y  Rxy  a1  a0  status\n"), std::string::npos);
+  EXPECT_NE(result.output.find("  file  mean x  mean y  Rxy  a1  a0  line  status\n"), std::string::npos);
   EXPECT_NE(result.output.find("a tab is written \\t"), std::string::npos);
 }
 

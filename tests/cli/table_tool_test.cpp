@@ -13,7 +13,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "analysis/extended.h"
+#include "analysis/failures.h"
+#include "analysis/text_to_number.h"
 #include "tests/cli/started_tool.h"
+#include "tests/cli/tool_threads.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temporary_directory.h"
 
@@ -59,9 +63,49 @@ std::string AsTableText(std::string text) {
   return text;
 }
 
+// The lines of a sample file as the tool splits them: at CR LF or CR, and
+// at LF alone too when lfEnds; a byte 26 ends the file.
+std::vector<std::string> SampleLines(std::string bytes, bool lfEnds) {
+  bytes = bytes.substr(0, bytes.find('\x1A'));
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' || (lfEnds && bytes[i] == '\n')) {
+      lines.push_back(line);
+      line.clear();
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      line += bytes[i];
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The line of a failed conversion: the first of the 100 value lines (2 to
+// 51 and 53 to 102) that is no number with mark; lines past the end read
+// empty.
+int FirstBadLine(const std::string& bytes, char mark, bool lfEnds) {
+  const std::vector<std::string> lines = SampleLines(bytes, lfEnds);
+  const ExtendedArithmetic arithmetic;
+  for (int number = 2; number <= 102; ++number) {
+    if (number == 52) continue;
+    const auto index = static_cast<std::size_t>(number - 1);
+    try {
+      TextToNumber(index < lines.size() ? lines[index] : "", mark);
+    } catch (const EConvertError&) {
+      return number;
+    }
+  }
+  return 0;
+}
+
 // The row the table must give for a file, read off its single report: the
-// number after each estimate's label, and the reason on standard error.
-std::string RowOfTheReport(const std::string& name, const ProgramResult& report) {
+// number after each estimate's label; the line, for a line that did not
+// convert, found in the file itself; and the reason on standard error with
+// its hint on the line after it.
+std::string RowOfTheReport(const std::string& name, const ProgramResult& report, const std::string& file = "",
+                           char mark = '.', bool lfEnds = false) {
   std::string row = AsTableText(name);
   for (const std::string label : {"Среднее значение х=", "Среднее значение y=",
                                   "1.   Оценка коэффициента корреляции Rxy=", "a1=", "a0="}) {
@@ -71,29 +115,18 @@ std::string RowOfTheReport(const std::string& name, const ProgramResult& report)
   }
   std::string status = report.errors;
   if (!status.empty() && status.back() == '\n') status.pop_back();
+  std::replace(status.begin(), status.end(), '\n', ' ');
+  const bool atLine = status.find("is not a valid floating point value.") != std::string::npos;
+  row += '\t' + (atLine ? std::to_string(FirstBadLine(file, mark, lfEnds)) : "");
   return row + '\t' + (report.exitCode == 0 ? "ok" : AsTableText(status));
 }
 
-const std::string kHeader = "file\tmean x\tmean y\tRxy\ta1\ta0\tstatus";
-
-// Whether the tool's threads start. Under some versions of qemu-user a
-// cross-built program's first pthread_create never returns; natively a
-// table that hangs is a fault for the tests to find.
-bool ThreadsStart() {
-#ifdef PAIRSTAT_REPORT_TOOL_EMULATED
-  static const bool start =
-      RunProgram("/usr/bin/timeout", {"5", PAIRSTAT_REPORT_TOOL, "--table", "--jobs", "1", "none"}, "/", kCLocale)
-          .exitCode == 1;
-  return start;
-#else
-  return true;
-#endif
-}
+const std::string kHeader = "file\tmean x\tmean y\tRxy\ta1\ta0\tline\tstatus";
 
 class Table : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!ThreadsStart()) GTEST_SKIP() << "the emulator that runs the tool cannot start its threads";
+    if (!testing::ToolThreadsStart()) GTEST_SKIP() << "the emulator that runs the tool cannot start its threads";
   }
   ProgramResult Run(const Arguments& arguments) {
     // Bounded in time: a name that blocked the batch fails the test.
@@ -141,7 +174,9 @@ TEST_F(Table, EachRowSaysWhatTheReportOfItsFileSays) {
     for (const std::string& name : names) {
       Arguments single = options;
       single.insert(single.end(), {"--", name});
-      expected.push_back(RowOfTheReport(name, Run(single)));
+      std::string bytes;
+      if (std::filesystem::is_regular_file(directory.path() / name)) bytes = ReadFile(directory.path() / name);
+      expected.push_back(RowOfTheReport(name, Run(single), bytes, options[1][0], options.size() == 3));
     }
     Arguments table = options;
     table.insert(table.end(), {"--table", "--"});
@@ -151,6 +186,88 @@ TEST_F(Table, EachRowSaysWhatTheReportOfItsFileSays) {
     EXPECT_EQ(Lines(result.output), expected) << options[1];
     EXPECT_EQ(result.errors, "");
   }
+}
+
+TEST_F(Table, HintsSayHowToReadTheFile) {
+  MakeFixtures();
+  struct Case {
+    Arguments options;
+    std::string name, status;
+  };
+  const std::vector<Case> cases = {
+      {{"--decimal-mark", "."}, "comma.txt", "'13,2' is not a valid floating point value. (--decimal-mark , reads this number)"},
+      {{"--decimal-mark", ","}, "example.txt", "'13.2' is not a valid floating point value. (--decimal-mark . reads this number)"},
+      {{"--decimal-mark", "."}, "line-feeds.txt", "'' is not a valid floating point value. (lines end in LF alone: --accept-lf reads them)"},
+      {{"--decimal-mark", "."}, "tab.txt", "'\\t1' is not a valid floating point value."},
+      {{"--decimal-mark", "."}, "missing.txt", "File not found."},
+  };
+  for (const Case& c : cases) {
+    Arguments table = c.options;
+    table.insert(table.end(), {"--table", c.name});
+    const std::string row = Lines(Run(table).output).at(1);
+    EXPECT_EQ(row.substr(row.rfind('\t') + 1), c.status) << c.name;
+  }
+  for (const char* name : {"folder", "fifo", "device"}) {
+    const ProgramResult single = Run({"--", name});
+    EXPECT_EQ(single.errors, "File access denied.\n(not a regular file: a folder, a device or a pipe)\n") << name;
+    EXPECT_EQ(Lines(Run({"--table", name}).output).at(1),
+              std::string(name) + "\t\t\t\t\t\t\tFile access denied. (not a regular file: a folder, a device or a pipe)");
+  }
+  directory.Write("locked", kExample);
+  std::filesystem::permissions(directory.path() / "locked", std::filesystem::perms::none);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(Run({"--", "locked"}).errors, "File access denied.\n") << "a hint for a plain refusal";
+  }
+}
+
+// A line of megabytes: the single report quotes it whole, the table's row
+// short; a long line that is still a number gives the same numbers in both.
+TEST_F(Table, LongLinesCostTheTableLittleAndChangeNoNumber) {
+  const std::string huge = "1" + std::string(3'000'000, 'x');
+  directory.Write("huge.txt", WithLine(kExample, 5, huge));
+  const ProgramResult single = Run({"huge.txt"});
+  EXPECT_EQ(single.errors, "'" + huge + "' is not a valid floating point value.\n");
+  const std::vector<std::string> rows = Lines(Run({"--table", "huge.txt"}).output);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1], "huge.txt\t\t\t\t\t\t5\t'1" + std::string(137, 'x') + "…" + std::string(22, 'x') +
+                         "' is not a valid floating point value.");
+  // Runs of spaces and zeros far past what a job holds, and numbers that
+  // only the bytes past it make invalid.
+  const std::string blanks(300'000, ' '), zeros(300'000, '0');
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"spaces.txt", blanks + "7.5" + blanks},
+      {"zeros.txt", zeros + "7.5"},
+      {"fraction.txt", "0." + zeros + "1"},
+      {"exponent.txt", "7.5E" + zeros + "3"},
+      {"zero-byte.txt", "7.5" + std::string(1, '\0') + std::string(300'000, 'x')},
+      {"late-letter.txt", "7.5" + blanks + "x"},
+      {"late-digit.txt", blanks + "1" + blanks + "2"},
+      {"many-digits.txt", "1" + zeros},
+      {"long-number.txt", std::string(200'000, '1')},
+  };
+  Arguments table = {"--table"};
+  for (const auto& [name, line] : lines) {
+    directory.Write(name, WithLine(kExample, 40, line));
+    table.push_back(name);
+  }
+  const std::vector<std::string> tableRows = Lines(Run(table).output);
+  ASSERT_EQ(tableRows.size(), lines.size() + 1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const ProgramResult report = Run({lines[i].first});
+    const std::string& row = tableRows[i + 1];
+    if (report.exitCode == 0) {
+      EXPECT_EQ(row, RowOfTheReport(lines[i].first, report)) << lines[i].first;
+    } else {
+      EXPECT_EQ(row.substr(0, row.find('\t', lines[i].first.size() + 6)), lines[i].first + "\t\t\t\t\t\t40")
+          << lines[i].first;
+      EXPECT_NE(row.find("is not a valid floating point value."), std::string::npos) << lines[i].first;
+    }
+  }
+  // The cases on both sides of the bound.
+  EXPECT_EQ(Run({"spaces.txt"}).exitCode, 0);
+  EXPECT_EQ(Run({"fraction.txt"}).exitCode, 0);
+  EXPECT_EQ(Run({"late-letter.txt"}).exitCode, 1);
+  EXPECT_EQ(Run({"many-digits.txt"}).exitCode, 1);
 }
 
 TEST_F(Table, OneJobAndManyWriteTheSameBytes) {
@@ -174,8 +291,8 @@ TEST_F(Table, NamesFromAStreamEndedByZeroBytes) {
   const std::string ok = RowOfTheReport("example.txt", Run({"example.txt"}));
   // An empty name between two zeros; the last name without its zero.
   directory.Write("list", std::string("example.txt\0\0missing.txt\0example.txt", 36));
-  const std::vector<std::string> rows = {kHeader, ok, "\t\t\t\t\t\tFile not found.",
-                                         "missing.txt\t\t\t\t\t\tFile not found.", ok};
+  const std::vector<std::string> rows = {kHeader, ok, "\t\t\t\t\t\t\tFile not found.",
+                                         "missing.txt\t\t\t\t\t\t\tFile not found.", ok};
   ProgramResult result = Run({"--table", "--files0-from=list"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(Lines(result.output), rows);
@@ -307,7 +424,7 @@ TEST_F(Table, RowsComeOutWhileTheNamesStillCome) {
   tool->Write(std::string("missing.txt\0", 12));
   EXPECT_TRUE(tool->ReadUntil(rows(2), 30s)) << "no second row while the list was open: " << tool->output;
   EXPECT_EQ(tool->Wait(), 1);
-  EXPECT_EQ(Lines(tool->output).back(), "missing.txt\t\t\t\t\t\tFile not found.");
+  EXPECT_EQ(Lines(tool->output).back(), "missing.txt\t\t\t\t\t\t\tFile not found.");
 }
 
 // Whether text draws a progress line "\rD of K files, R files/s", D and K
@@ -343,7 +460,8 @@ TEST_F(Table, ProgressLineOnATerminalIsErasedAtTheEnd) {
   quick->ReadUntil([] { return false; }, 400ms);
   quick->Write(std::string("missing.txt\0", 12));
   EXPECT_EQ(quick->Wait(), 1);
-  EXPECT_EQ(quick->terminal, "");
+  EXPECT_FALSE(HasProgressLine(quick->terminal)) << quick->terminal;
+  EXPECT_EQ(testing::VisibleLines(quick->terminal), (std::vector<std::string>{"2 files: 1 complete, 1 failed", ""}));
 
   const auto tool = Start({"--table", "--files0-from=-"}, StartedProgram::Sink::Pipe, StartedProgram::Sink::Terminal);
   FeedSlowly(*tool);
@@ -351,7 +469,8 @@ TEST_F(Table, ProgressLineOnATerminalIsErasedAtTheEnd) {
   EXPECT_EQ(tool->output, plain.output);
   EXPECT_TRUE(HasProgressLine(tool->terminal)) << tool->terminal;
   const std::vector<std::string> visible = testing::VisibleLines(tool->terminal);
-  EXPECT_EQ(visible, std::vector<std::string>{""}) << "the line stays: " << tool->terminal;
+  EXPECT_EQ(visible, (std::vector<std::string>{"8 files: 4 complete, 4 failed", ""}))
+      << "the line stays, or no count at the end: " << tool->terminal;
 }
 
 TEST_F(Table, ProgressLineNeverStandsAmongRowsOnTheSameTerminal) {
@@ -364,6 +483,7 @@ TEST_F(Table, ProgressLineNeverStandsAmongRowsOnTheSameTerminal) {
   EXPECT_EQ(tool->Wait(), 1);
   EXPECT_TRUE(HasProgressLine(tool->terminal)) << tool->terminal;
   std::vector<std::string> expected = Lines(plain.output);
+  expected.emplace_back("8 files: 4 complete, 4 failed");
   expected.emplace_back();
   EXPECT_EQ(testing::VisibleLines(tool->terminal), expected) << tool->terminal;
 }

@@ -106,8 +106,39 @@ TEST_F(WindowsTool, TablesAsTheLinuxToolWhateverTheJobs) {
     }
     const ProgramResult windows = Windows({"--table", "--jobs", jobs, "--files0-from=list-and-device"});
     EXPECT_EQ(windows.exitCode, 1);
-    EXPECT_TRUE(windows.output == linux + "NUL\t\t\t\t\t\tFile access denied.\n") << jobs << ":\n" << windows.output;
+    EXPECT_TRUE(windows.output ==
+                linux + "NUL\t\t\t\t\t\t\tFile access denied. (not a regular file: a folder, a device or a pipe)\n")
+        << jobs << ":\n" << windows.output;
   }
+}
+
+// The workbook of the same files, to the byte; each in a folder of its
+// own, as the sheet takes the file's name, and under names beyond ASCII,
+// which the library opens through the C library's narrow calls.
+TEST_F(WindowsTool, WorkbooksAsTheLinuxToolToTheByte) {
+  std::vector<std::string> names = Samples();
+  names.insert(names.end(), {"missing.txt", "Иванов.txt"});
+  directory.Write("Иванов.txt", ReadFile(PAIRSTAT_EXAMPLES_DIR "/data.txt"));
+  for (const char* side : {"windows", "linux"}) std::filesystem::create_directories(directory.path() / side / "папка");
+  for (const char* jobs : {"1", "4"}) {
+    Arguments table = {"--table", "--decimal-mark", ".", "--jobs", jobs, "-o", "windows/папка/таблица.xlsx", "--"};
+    table.insert(table.end(), names.begin(), names.end());
+    const ProgramResult windows = Windows(table);
+    table[6] = "linux/папка/таблица.xlsx";
+    const ProgramResult linux = Linux(table);
+    EXPECT_EQ(windows.exitCode, 1) << windows.errors;
+    EXPECT_EQ(windows.errors, "");
+    EXPECT_EQ(linux.exitCode, 1);
+    const std::string workbook = ReadFile(directory.path() / "windows/папка/таблица.xlsx");
+    EXPECT_EQ(workbook.rfind("PK\x03\x04", 0), 0u) << "no workbook";
+    EXPECT_TRUE(workbook == ReadFile(directory.path() / "linux/папка/таблица.xlsx")) << jobs << " jobs";
+  }
+  // Nothing but the workbook is left beside it.
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory.path() / "windows"))
+    left.push_back(entry.path().lexically_relative(directory.path()).string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"windows/папка", "windows/папка/таблица.xlsx"}));
 }
 
 // Names in any script, as arguments and in a list; names that Windows
@@ -132,8 +163,10 @@ TEST_F(WindowsTool, NamesAreUtf8AndWindowsOwnRulesHold) {
     const char* name;
     const char* errors;
   } refused[] = {{"a\tb.txt", "I/O error 123.\n"},  {"line\nfeed.txt", "I/O error 123.\n"},
-                 {"a\\b.txt", "Invalid filename.\n"}, {"folder", "File access denied.\n"},
-                 {"missing.txt", "File not found.\n"}, {"NUL", "File access denied.\n"},
+                 {"a\\b.txt", "Invalid filename.\n"},
+                 {"folder", "File access denied.\n(not a regular file: a folder, a device or a pipe)\n"},
+                 {"missing.txt", "File not found.\n"},
+                 {"NUL", "File access denied.\n(not a regular file: a folder, a device or a pipe)\n"},
                  {"", "Invalid filename.\n"}};
   for (const auto& c : refused) {
     const ProgramResult result = Windows({c.name});
@@ -152,13 +185,13 @@ TEST_F(WindowsTool, DecimalMarkFromTheUsersSettings) {
   EXPECT_NE(result.output.find("Среднее значение х=7,788\n"), std::string::npos) << result.output;
   result = Windows({"comma.txt"}, "en_US.UTF-8");
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.errors, "'13,2' is not a valid floating point value.\n");
+  EXPECT_EQ(result.errors, "'13,2' is not a valid floating point value.\n(--decimal-mark , reads this number)\n");
 }
 
 TEST_F(WindowsTool, BadUsageAndAbsentPicturesAreSaid) {
   ProgramResult result = Windows({"--jobs", "2"});
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(result.errors.rfind("pairstat-report: --files0-from and --jobs go with --table\nusage: ", 0), 0u)
+  EXPECT_EQ(result.errors.rfind("pairstat-report: --files0-from, --jobs and --output go with --table\nusage: ", 0), 0u)
       << result.errors;
   result = Windows({"--plot", "c.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
   EXPECT_EQ(result.exitCode, 1);
