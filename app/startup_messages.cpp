@@ -2,9 +2,9 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,7 +33,7 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     // Only opening the platform can fail fatally while the application
     // object is made; Qt would abort after this handler returns.
     std::fprintf(stderr, "%s\n", NoDisplayLine().c_str());
-    ::_exit(1);
+    std::_Exit(1);
   }
   Held().push_back({type, context.category != nullptr ? context.category : "", text});
 }

@@ -4,14 +4,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QRegularExpression>
-#include <QSvgGenerator>
 
 #include <cstdio>
 #include <new>
 #include <stdexcept>
 
 #include "chart/chart_painter.h"
+#include "cli/svg_picture.h"
 
 namespace pairstat {
 
@@ -38,52 +37,32 @@ class QuietQt {
   QtMessageHandler previous_;
 };
 
-// Text needs a GUI application. The offscreen platform needs no display;
-// it is chosen on the application's own command line, which wins over
-// QT_QPA_PLATFORM, so the environment stays as it was.
-class OffscreenApplication {
+// Text needs a GUI application. Its platform needs no display (the build
+// names it: offscreen, or minimal with the system's fonts); it is chosen on
+// the application's own command line, which wins over QT_QPA_PLATFORM, so
+// the environment stays as it was.
+class DisplaylessApplication {
  public:
-  OffscreenApplication() : application_(argc_, argv_) {}
+  DisplaylessApplication() : application_(argc_, argv_) {}
 
  private:
   char name_[16] = "pairstat-report";
   char option_[10] = "-platform";
-  char platform_[10] = "offscreen";
+  char platform_[32] = PAIRSTAT_PICTURE_PLATFORM;
   char* argv_[4] = {name_, option_, platform_, nullptr};
   int argc_ = 3;
   QGuiApplication application_;
 };
 
-// QSvgGenerator states the size in millimetres at its resolution, which
-// viewers turn back into pixels at a resolution of their own; the picture
-// is meant to be the pixels asked for, so its <svg> element says those.
-QByteArray WithSizeInPixels(const QByteArray& svg, int width, int height) {
-  const qsizetype start = svg.indexOf("<svg");
-  const qsizetype end = start < 0 ? -1 : svg.indexOf('>', start);
-  if (end < 0) throw std::runtime_error("the SVG picture has no <svg> element");
-  QString element = QString::fromUtf8(svg.mid(start, end - start));
-  element.remove(QRegularExpression(QStringLiteral("\\s(width|height)=\"[^\"]*\"")));
-  element.insert(4, QStringLiteral(" width=\"%1\" height=\"%2\"").arg(width).arg(height));
-  return svg.left(start) + element.toUtf8() + svg.mid(end);
-}
-
 QByteArray Drawing(const chart::ChartModel& chart, PictureFormat format, int width, int height) {
+  const auto paint = [&](QPaintDevice& device) { Paint(device, chart, width, height); };
+  if (format == PictureFormat::Svg) return SvgPicture(width, height, paint);
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) throw std::bad_alloc();
+  paint(image);
   QBuffer drawing;
   drawing.open(QIODevice::WriteOnly);
-  if (format == PictureFormat::Png) {
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) throw std::bad_alloc();
-    Paint(image, chart, width, height);
-    if (!image.save(&drawing, "PNG")) throw std::runtime_error("cannot encode the picture as PNG");
-  } else {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&drawing);
-    svg.setSize(QSize(width, height));
-    svg.setViewBox(QRect(0, 0, width, height));
-    svg.setTitle(QStringLiteral("pairstat chart"));
-    Paint(svg, chart, width, height);
-    return WithSizeInPixels(drawing.data(), width, height);
-  }
+  if (!image.save(&drawing, "PNG")) throw std::runtime_error("cannot encode the picture as PNG");
   return drawing.data();
 }
 
@@ -91,7 +70,7 @@ QByteArray Drawing(const chart::ChartModel& chart, PictureFormat format, int wid
 
 std::string DrawChartPicture(const chart::ChartModel& chart, PictureFormat format, int width, int height) {
   const QuietQt quiet;
-  const OffscreenApplication application;
+  const DisplaylessApplication application;
   const QByteArray bytes = Drawing(chart, format, width, height);
   return bytes.toStdString();
 }

@@ -40,6 +40,13 @@ int Run(const pairstat::Options& options, pairstat::OutputFile& standardOutput) 
     pairstat::SayInOwnWords(standardOutput, "--plot is not available: this pairstat-report was built without pictures");
     return 1;
   }
+  if (!options.picture.empty() && options.pictureFormat == pairstat::PictureFormat::Svg &&
+      !pairstat::kPicturesInSvg) {
+    pairstat::SayInOwnWords(standardOutput,
+                            "--plot cannot write " + options.picture +
+                                                   ": this pairstat-report was built without SVG, for PNG pictures only");
+    return 1;
+  }
   pairstat::ProgramState state;
   state.DecimalMark = options.decimalMark;
   state.LineEnds = options.lineEnds;

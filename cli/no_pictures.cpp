@@ -4,5 +4,6 @@ namespace pairstat {
 
 // This build has no Qt to draw with.
 const PictureDrawer kPictureDrawer = nullptr;
+const bool kPicturesInSvg = false;
 
 }  // namespace pairstat

@@ -44,5 +44,6 @@ std::string DrawChartPictureInModule(const chart::ChartModel& chart, PictureForm
 }  // namespace
 
 const PictureDrawer kPictureDrawer = DrawChartPictureInModule;
+const bool kPicturesInSvg = PAIRSTAT_PICTURE_SVG;
 
 }  // namespace pairstat

@@ -27,5 +27,8 @@ using PictureDrawer = std::string (*)(const chart::ChartModel& chart, PictureFor
 // the program (the build tree) or where the package installs it; null in
 // a build without pictures (without Qt).
 extern const PictureDrawer kPictureDrawer;
+// Whether the module draws SVG pictures beside PNG ones: not where its Qt
+// has no Qt SVG.
+extern const bool kPicturesInSvg;
 
 }  // namespace pairstat

@@ -7,8 +7,9 @@
 
 #include "cli/chart_picture.h"
 #include "cli/picture_module.h"
+#include "cli/picture_module_export.h"
 
-extern "C" __attribute__((visibility("default"))) pairstat::PictureOutcome pairstat_draw_chart_picture(
+extern "C" PAIRSTAT_PICTURE_MODULE_EXPORT pairstat::PictureOutcome pairstat_draw_chart_picture(
     const pairstat::chart::ChartModel& chart, pairstat::PictureFormat format, int width, int height,
     std::string& picture, std::string& message) {
   try {

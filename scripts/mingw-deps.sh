@@ -10,9 +10,8 @@
 #   scripts/build.sh build-windows -DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/x86_64-w64-mingw32.cmake \
 #     -DCMAKE_PREFIX_PATH="$prefix" -DPAIRSTAT_GUI=OFF -DPAIRSTAT_BUILD_TESTS=ON
 # The sources come with apt-get source from the Debian mirror of the
-# system's own sources, through a source list and apt state of the cache's
-# own: the system's apt set-up stays as it is, and neither root nor sudo is
-# needed. scripts/setup.sh test installs the tools used here.
+# system's own sources (scripts/debian-source.sh), with neither root nor
+# sudo. scripts/setup.sh test installs the tools used here.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 host=x86_64-w64-mingw32
@@ -31,45 +30,12 @@ mkdir -p "$cache"
 exec 9>"$cache/lock"
 flock 9
 
-apt_state=$cache/apt
-apt=(apt-get -q -o Dir::Etc::SourceList="$apt_state/sources.list" -o Dir::Etc::SourceParts=-
-     -o Dir::State::Lists="$apt_state/lists" -o Dir::Cache="$apt_state/cache")
-# Root's downloads would run as the user _apt, who may not enter root's home.
-[ "$(id -u)" -ne 0 ] || apt+=(-o APT::Sandbox::User=root)
-mkdir -p "$apt_state/lists/partial" "$apt_state/cache"
-
-# Source entries for the suites of this Debian release (the release, its
-# updates and its security updates) on the mirrors the system uses, as apt
-# itself reads the system's sources in either format; read again only when
-# one of them changed since, as apt can take seconds for it.
-system_sources=(/etc/apt/sources.list /etc/apt/sources.list.d)
-if [ ! -e "$apt_state/sources.list" ] ||
-   [ -n "$(find "${system_sources[@]}" -newer "$apt_state/sources.list" 2>/dev/null)" ]; then
-  release=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-  sources=$(apt-get indextargets --no-release-info --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)' |
-    awk -v r="$release" '$1 == "deb" && $4 == "main" && ($3 == r || $3 == r "-updates" || $3 == r "-security") {
-      print "deb-src", $2, $3, "main" }' | sort -u)
-  [ -n "$sources" ] || { echo "$0: the system's apt sources hold no Debian '$release' main" >&2; exit 1; }
-  if [ "$sources" != "$(cat "$apt_state/sources.list" 2>/dev/null)" ]; then
-    rm -f "$apt_state/fetched"
-  fi
-  printf '%s\n' "$sources" >"$apt_state/sources.list"
-fi
-# The lists are fetched again when the sources change and once a day; the
-# last ones serve when the mirror cannot be reached.
-if [ -z "$(find "$apt_state/fetched" -mmin -1440 2>/dev/null)" ]; then
-  if "${apt[@]}" -qq update >&2; then
-    touch "$apt_state/fetched"
-  elif [ -e "$apt_state/fetched" ]; then
-    echo "$0: the mirror cannot be reached: the source lists of $(date -r "$apt_state/fetched" +%F) serve" >&2
-  else
-    exit 1
-  fi
-fi
+. "$top/scripts/debian-source.sh"
+debian_source_init "$cache/apt"
 
 # The version of the source package that apt-get source fetches, as its .dsc names it.
 source_version() {
-  "${apt[@]}" source --print-uris "$1" | sed -n "s/^'[^']*' $1_\(.*\)\.dsc .*/\1/p"
+  "${apt_source[@]}" source --print-uris "$1" | sed -n "s/^'[^']*' $1_\(.*\)\.dsc .*/\1/p"
 }
 gmp=$(source_version gmp)
 mpfr=$(source_version mpfr4)
@@ -80,7 +46,7 @@ zlib=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)
 googletest=$(dpkg-query -W -f='${Version}' googletest)
 compiler=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
 # How they are built is part of the key as well.
-recipe=$(cat "$0" "$top/cmake/x86_64-w64-mingw32.cmake" | sha256sum | cut -c1-8)
+recipe=$(cat "$0" "$top/scripts/debian-source.sh" "$top/cmake/x86_64-w64-mingw32.cmake" | sha256sum | cut -c1-8)
 prefix=$cache/gmp-${gmp}_mpfr4-${mpfr}_libxlsxwriter-${xlsxwriter}_zlib-${zlib}_googletest-${googletest}_gcc-${compiler}_recipe-$recipe
 if [ -d "$prefix" ]; then
   echo "$prefix"
@@ -94,34 +60,6 @@ trap 'rm -rf "$work"' EXIT
 stage=$work/stage
 cd "$work"
 
-# Runs a command with its output in a log, shown when the command fails.
-step() {
-  local log=$work/$1.log
-  shift
-  if ! "$@" >"$log" 2>&1; then
-    echo "$0: failed: $*" >&2
-    tail -n 40 "$log" >&2
-    exit 1
-  fi
-}
-
-# A source package unpacked into PACKAGE-VERSION/. Where the mirror lacks
-# its Debian part (seen for Debian 13's mpfr4), the upstream tarball, which
-# apt fetched all the same, is unpacked instead: the library is the same,
-# as the Debian part only patches its documentation and packaging.
-fetch_source() {
-  local log=$work/fetch-$1.log orig
-  "${apt[@]}" source "$1" >"$log" 2>&1 && return
-  orig=$(ls "$work/$1_"*.orig.tar.* 2>/dev/null | head -n 1)
-  if [ -z "$orig" ] || ! grep -q "debian\.tar\..*404" "$log"; then
-    echo "$0: failed: apt-get source $1" >&2
-    tail -n 40 "$log" >&2
-    exit 1
-  fi
-  echo "$0: the mirror has no Debian part of $1: building its upstream source" >&2
-  mkdir "$work/$1-upstream"
-  tar -xf "$orig" -C "$work/$1-upstream" --strip-components=1
-}
 SECONDS=0
 fetch_source gmp
 fetch_source mpfr4

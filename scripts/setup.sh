@@ -3,6 +3,7 @@
 #   scripts/setup.sh          building and running the program
 #   scripts/setup.sh test     the above and everything the tests use
 #   scripts/setup.sh bench    the above and the benchmarks' peers
+#   scripts/setup.sh windows-gui  building and the tools of scripts/mingw-qt.sh
 # Idempotent: installs nothing when everything is present. As root it runs
 # apt-get itself, as another user through sudo; without sudo it names the
 # packages to install and fails.
@@ -42,12 +43,17 @@ test=(
 )
 # R is the table benchmark's peer, beside Python 3's standard library.
 bench=(libbenchmark-dev qt6-charts-dev libqt6opengl6-dev libqcustomplot-dev libxcb1-dev hyperfine r-base-core)
+# Qt for Windows (scripts/mingw-qt.sh): Debian's source fetched by apt-get
+# source and unpacked by dpkg-source, built by CMake and Ninja against the
+# host's Qt tools of the build list; perl runs Qt 6.4's syncqt.pl.
+windows_gui=(dpkg-dev xz-utils perl ninja-build)
 
 case $purpose in
   build) packages=("${build[@]}") ;;
   test) packages=("${build[@]}" "${test[@]}") ;;
   bench) packages=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
-  *) echo "usage: $0 [build|test|bench]" >&2; exit 2 ;;
+  windows-gui) packages=("${build[@]}" "${windows_gui[@]}") ;;
+  *) echo "usage: $0 [build|test|bench|windows-gui]" >&2; exit 2 ;;
 esac
 
 missing=()
