@@ -57,6 +57,16 @@ ASSERTION = re.compile(r"\bassert\s*\(")
 INTEGER = re.compile(r"(?<![\w.'])(0[xX][0-9A-Fa-f']+|[0-9][0-9']*)([uUlLzZ]*)(?![\w.'])")
 
 
+def digit_separator(text, i):
+    """Whether the quote at i separates the digits of a number (1'000)
+    rather than opening a character literal (L'x', u8'x')."""
+    start = i
+    while start > 0 and (text[start - 1].isalnum() or text[start - 1] == "_"):
+        start -= 1
+    word = text[start:i]
+    return bool(word) and word not in ("L", "u", "U", "u8")
+
+
 def code_only(text):
     """The text with comments, string and character literals and preprocessor
     lines blanked out, so that columns and line numbers stay."""
@@ -99,7 +109,7 @@ def code_only(text):
             j = n if j < 0 else j + len(delimiter) + 2
             blank(i, j)
             i = j
-        elif c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):
+        elif c == '"' or (c == "'" and not digit_separator(text, i)):
             j = i + 1
             while j < n and text[j] != c:
                 j += 2 if text[j] == "\\" else 1
@@ -154,6 +164,8 @@ def all_mutants(folders):
             for name in sorted(files):
                 if not name.endswith((".cpp", ".h")):
                     continue
+                if os.path.splitext(name)[0].endswith("_windows"):
+                    continue  # the Windows side of a pair (platform/), which this build leaves out
                 path = os.path.relpath(os.path.join(root, name), TOP)
                 with open(os.path.join(TOP, path), encoding="utf-8") as f:
                     text = f.read()
@@ -483,16 +495,20 @@ def report(mutants, results):
     for m in mutants:
         if m["id"] in results:
             folder = counts.setdefault(m["folder"], collections.Counter())
-            folder[results[m["id"]]["outcome"]] += 1
-    print("\n%-10s %7s %9s %10s %9s %7s" % ("folder", "killed", "survived", "nocompile", "timeout", "caught"))
+            record = results[m["id"]]
+            folder["unchanged" if record.get("same") else record["outcome"]] += 1
+    # A mutant that leaves every program as it was is no fault of the
+    # programs: it counts apart, not among the survivors.
+    print("\n%-10s %7s %9s %10s %9s %10s %7s" % ("folder", "killed", "survived", "nocompile", "timeout",
+                                                 "unchanged", "caught"))
     total = collections.Counter()
     for folder in sorted(counts):
         total.update(counts[folder])
     for name, c in sorted(counts.items()) + [("total", total)]:
         built = c["killed"] + c["survived"] + c["timeout"]
         caught = "%.0f%%" % (100.0 * (c["killed"] + c["timeout"]) / built) if built else "-"
-        print("%-10s %7d %9d %10d %9d %7s" % (name, c["killed"], c["survived"], c["nocompile"], c["timeout"],
-                                               caught))
+        print("%-10s %7d %9d %10d %9d %10d %7s" % (name, c["killed"], c["survived"], c["nocompile"], c["timeout"],
+                                                    c["unchanged"], caught))
 
 
 def main():
