@@ -302,7 +302,8 @@ class Runner:
 class Copy:
     """One private copy of the tree with its own build folder."""
 
-    def __init__(self, scratch, index, runner, build_jobs):
+    def __init__(self, scratch, index, runner, build_jobs, sanitize=False):
+        self.sanitize = sanitize
         self.tree = os.path.join(scratch, "tree-%d" % index)
         self.build = os.path.join(self.tree, "build")
         self.pending = os.path.join(scratch, "pending-%d.json" % index)
@@ -347,6 +348,8 @@ class Copy:
                    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"]
         if shutil.which("ccache"):
             options.append("-DCMAKE_CXX_COMPILER_LAUNCHER=ccache")
+        if self.sanitize:
+            options.append("-DPAIRSTAT_SANITIZE=ON")
         code, output = self.runner.run(["cmake", "-S", self.tree, "-B", self.build] + options, env=self.environment)
         if code != 0:
             sys.exit("configuring %s failed:\n%s" % (self.build, output))
@@ -376,8 +379,10 @@ class Copy:
         return list(groups.values())
 
     def run(self, command, group, timeout):
+        # AddressSanitizer reserves terabytes of address space for its
+        # shadow: no limit there, the sanitizer's allocator has its own.
         return self.runner.run(command, timeout=timeout, cwd=group["cwd"], env=dict(os.environ, **group["environment"]),
-                               preexec_fn=limit_memory)
+                               preexec_fn=None if self.sanitize else limit_memory)
 
     def time_tests(self, groups):
         """Runs the tests on the unchanged tree, where they must pass, and
@@ -520,8 +525,11 @@ def main():
     parser.add_argument("--count", type=int, default=300, help="how many mutants (default 300)")
     parser.add_argument("--jobs", type=int, default=6, help="mutants at once, each in its own copy (default 6)")
     parser.add_argument("--build-jobs", type=int, default=2, help="compilers per copy (default 2)")
-    parser.add_argument("--scratch", default=os.path.join(TOP, "build-mutate"),
-                        help="where the copies live (default build-mutate/)")
+    parser.add_argument("--scratch", help="where the copies live (default build-mutate/, with --sanitize "
+                        "build-mutate-sanitized/)")
+    parser.add_argument("--sanitize", action="store_true",
+                        help="build the copies with AddressSanitizer and UndefinedBehaviorSanitizer, as the test "
+                        "command's second build, so that a read past an end or undefined behaviour fails")
     parser.add_argument("--journal", help="outcomes so far (default SCRATCH/journal-SEED.jsonl)")
     parser.add_argument("--survivors-of", metavar="JOURNAL",
                         help="try again only the survivors recorded in JOURNAL, where their lines still are")
@@ -530,6 +538,8 @@ def main():
                         help="tests not run, a regular expression (default: the end-to-end and packaging ones)")
     parser.add_argument("--list", action="store_true", help="print the mutants and stop")
     args = parser.parse_args()
+    if args.scratch is None:
+        args.scratch = os.path.join(TOP, "build-mutate-sanitized" if args.sanitize else "build-mutate")
 
     if args.survivors_of:
         previous = load_journal(args.survivors_of).values()
@@ -567,7 +577,7 @@ def main():
             signal.signal(number, on_signal)
 
     files = source_files()
-    copies = [Copy(args.scratch, k, runner, args.build_jobs) for k in range(max(1, min(args.jobs, len(todo))))]
+    copies = [Copy(args.scratch, k, runner, args.build_jobs, args.sanitize) for k in range(max(1, min(args.jobs, len(todo))))]
     queue = collections.deque(todo)
     journal_lock = threading.Lock()
     done_count = [len(mutants) - len(todo)]
