@@ -370,10 +370,20 @@ class Copy:
             properties = {p["name"]: p["value"] for p in test.get("properties", [])}
             command = test["command"]
             filters = [a[len("--gtest_filter="):] for a in command if a.startswith("--gtest_filter=")]
-            group = groups.setdefault(command[0] if filters else " ".join(command), {
+            environment = dict(e.split("=", 1) for e in properties.get("ENVIRONMENT", []))
+            for change in properties.get("ENVIRONMENT_MODIFICATION", []):
+                name, _, operation = change.partition("=")
+                if operation.startswith("unset:"):
+                    environment[name] = None
+                elif operation.startswith("set:"):
+                    environment[name] = operation[len("set:"):]
+            # Cases run together only in the same environment: a case that
+            # CTest runs again with other variables (another screen, say)
+            # is a run of its own.
+            key = (command[0] if filters else " ".join(command), tuple(sorted(environment.items())))
+            group = groups.setdefault(key, {
                 "command": [command[0]] if filters else command, "cases": [],
-                "cwd": properties.get("WORKING_DIRECTORY", self.build),
-                "environment": dict(e.split("=", 1) for e in properties.get("ENVIRONMENT", [])),
+                "cwd": properties.get("WORKING_DIRECTORY", self.build), "environment": environment,
             })
             group["cases"] += filters
         return list(groups.values())
@@ -381,7 +391,8 @@ class Copy:
     def run(self, command, group, timeout):
         # AddressSanitizer reserves terabytes of address space for its
         # shadow: no limit there, the sanitizer's allocator has its own.
-        return self.runner.run(command, timeout=timeout, cwd=group["cwd"], env=dict(os.environ, **group["environment"]),
+        environment = {k: v for k, v in dict(os.environ, **group["environment"]).items() if v is not None}
+        return self.runner.run(command, timeout=timeout, cwd=group["cwd"], env=environment,
                                preexec_fn=None if self.sanitize else limit_memory)
 
     def time_tests(self, groups):

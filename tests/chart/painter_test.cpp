@@ -125,6 +125,8 @@ TEST(Painter, NamedColoursAreTheirRedGreenAndBlue) {
       {clRed, QColor(255, 0, 0)},   {clGreen, QColor(0, 128, 0)},     {clBlue, QColor(0, 0, 255)},
       {clBlack, QColor(0, 0, 0)},   {clWhite, QColor(255, 255, 255)}, {clGray, QColor(128, 128, 128)},
       {clBtnFace, style.face},      {0x563412, QColor(0x12, 0x34, 0x56)},
+      // A system colour is its index with the top bit: 15, the button face.
+      {0x8000000F, style.face},
   };
   for (const auto& [colour, expected] : colours) EXPECT_EQ(ToQColor(colour, style), expected) << colour;
 }
