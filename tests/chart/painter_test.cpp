@@ -268,6 +268,69 @@ TEST(Painter, LabelsArePaintedInTheLayoutsBoxes) {
   }
 }
 
+// The frame's pieces stand where the layout puts them: each legend symbol
+// fills its box (the circle from the box's top row to its bottom row, the
+// line along its middle row from end to end), and each dotted grid line
+// starts on the pixel inside the frame and stops short of the far side.
+TEST(Painter, SymbolsAndGridLinesFillTheirPlaces) {
+  ChartModel model;
+  RandomPresses(model, 30);
+  const ChartStyle style = PictureStyle();
+  const ChartLayout layout = LayOutChart(model, 417, 457, MeasureWith(style.font));
+  QImage picture(417, 457, QImage::Format_RGB32);
+  QPainter painter(&picture);
+  PaintChartFrame(painter, model, layout, style);
+  painter.end();
+
+  // The smallest rectangle around the pixels of area that pass.
+  const auto extent = [&](const PixelRect& area, const std::function<bool(QColor)>& passes) {
+    PixelRect found{area.right + 1, area.bottom + 1, area.left - 1, area.top - 1};
+    for (int y = area.top; y <= area.bottom; ++y)
+      for (int x = area.left; x <= area.right; ++x)
+        if (passes(QColor(picture.pixel(x, y))))
+          found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x), std::max(found.bottom, y)};
+    return found;
+  };
+  ASSERT_EQ(layout.legendEntries.size(), 2u);
+  for (const LegendEntry& entry : layout.legendEntries) {
+    const PixelRect& symbol = entry.symbol;
+    const PixelRect drawn = extent({symbol.left - 2, symbol.top - 3, symbol.right + 2, symbol.bottom + 3},
+                                   [](QColor c) { return c != Qt::white; });
+    const int middle = (symbol.left + symbol.right) / 2;
+    if (entry.series == &model.Series1)
+      EXPECT_EQ(drawn, (PixelRect{middle - 4, symbol.top, middle + 4, symbol.bottom})) << "the circle";
+    else
+      EXPECT_EQ(drawn, (PixelRect{symbol.left, (symbol.top + symbol.bottom) / 2, symbol.right, (symbol.top + symbol.bottom) / 2}))
+          << "the line";
+  }
+
+  const auto gray = [](QColor c) { return c == QColor(128, 128, 128); };
+  const PixelRect& plot = layout.plot;
+  int lines = 0;
+  for (const PlacedTick& tick : layout.xTicks) {
+    // A line on the frame's own pixels is drawn over.
+    if (tick.value <= layout.x.range().minimum || tick.value >= layout.x.range().maximum ||
+        tick.pixel == plot.left || tick.pixel == plot.right)
+      continue;
+    const PixelRect dots = extent({tick.pixel, plot.top - 2, tick.pixel, plot.bottom + 2}, gray);
+    EXPECT_EQ(dots.top, plot.top + 1) << tick.label;
+    EXPECT_LE(dots.bottom, plot.bottom - 1) << tick.label;
+    EXPECT_GE(dots.bottom, plot.bottom - 3) << tick.label;
+    ++lines;
+  }
+  for (const PlacedTick& tick : layout.yTicks) {
+    if (tick.value <= layout.y.range().minimum || tick.value >= layout.y.range().maximum ||
+        tick.pixel == plot.top || tick.pixel == plot.bottom)
+      continue;
+    const PixelRect dots = extent({plot.left - 2, tick.pixel, plot.right + 2, tick.pixel}, gray);
+    EXPECT_EQ(dots.left, plot.left + 1) << tick.label;
+    EXPECT_LE(dots.right, plot.right - 1) << tick.label;
+    EXPECT_GE(dots.right, plot.right - 3) << tick.label;
+    ++lines;
+  }
+  EXPECT_GE(lines, 4);
+}
+
 // The widget as it stands in the window, read from grab().
 class ChartWidget : public ::testing::Test {
  protected:
