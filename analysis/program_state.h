@@ -1,7 +1,9 @@
 #pragma once
 // Everything the commands share for the whole run: the sample, the line just
 // read and the file it came from, the estimates, the loop counter, the
-// decimal mark and the line ends the file is read with. The window owns one; every command takes it by reference.
+// decimal mark and the line ends the file is read with. Whatever runs the
+// commands owns one (the window, the report tool, each worker of a table)
+// and every command takes it by reference.
 
 #include <array>
 #include <cassert>

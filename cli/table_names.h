@@ -15,8 +15,10 @@ class TableNames {
   virtual ~TableNames() = default;
   // Replaces name with the next name; false when there is none.
   virtual bool Next(std::string& name) = 0;
-  // Ends a Next that waits for a name on another thread, and every later
-  // one, with false. Safe to call from any thread.
+  // Ends a Next that waits for a name on another thread with false, and
+  // keeps every later one from waiting: it gives only names already in
+  // hand, then false. Names that never wait, as the arguments, need do
+  // nothing. Safe to call from any thread.
   virtual void Stop() {}
 };
 

@@ -186,7 +186,6 @@ void Batch::WriteRows() {
       for (std::size_t i = written_; i < written_ + ready; ++i) SlotOf(i).done = false;
       written_ += ready;
       done_ -= ready;
-      outcome_.rows += ready;
       assert(Check());
       roomFreed_.notify_one();
       // Rows that keep coming do not hold the idle work back.

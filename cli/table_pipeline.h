@@ -25,9 +25,8 @@ inline constexpr int kMostJobs = 1024;
 using RowMaker = std::function<bool(const std::string& name, std::string& row)>;
 
 struct TableOutcome {
-  std::size_t rows = 0;      // rows handed to write
-  bool allComplete = true;   // every one of them from a complete report
-  bool written = true;       // false when write refused rows
+  bool allComplete = true;   // every row handed to write from a complete report
+  bool written = true;       // false when write or idle refused
   std::string failure;       // why the batch stopped or the names ended early; empty if it did not
   bool outOfMemory = false;  // the batch stopped for want of memory
 };
@@ -36,9 +35,10 @@ struct TableCallbacks {
   std::function<RowMaker()> makeRowMaker;  // called on each worker thread
   // Takes rows in order; false when they cannot be written (the batch stops).
   std::function<bool(std::string_view rows)> write;
-  // Called when no row is ready, before waiting, and a few times a second
-  // while the wait goes on: done rows of known names so far. False stops
-  // the batch as write's false does.
+  // Called on the writing thread before each wait for a row, and about
+  // every tenth of a second while the batch goes on, whether it waits or
+  // rows keep coming: the rows written and the names read so far. False
+  // stops the batch as write's false does.
   std::function<bool(std::size_t done, std::size_t known)> idle;
 };
 

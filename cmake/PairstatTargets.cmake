@@ -6,9 +6,33 @@ function(pairstat_warnings target)
   endif()
 endfunction()
 
+# Windows programs run under Wine (cmake/wine-run.sh, the Windows
+# toolchain's emulator) in a Wine prefix of the build folder, which the
+# fixture "wine" makes ready and one wineserver serves for all of them:
+# cross-built for Windows, every test; natively, the tests of a Windows tool.
+set(PAIRSTAT_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+set(PAIRSTAT_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_NAME STREQUAL "Windows")
+  set(PAIRSTAT_TESTS_UNDER_WINE ON)
+endif()
+
+# The fixture "wine", made once.
+function(pairstat_wine_fixture)
+  get_property(made GLOBAL PROPERTY pairstat_wine_fixture)
+  if(made)
+    return()
+  endif()
+  set_property(GLOBAL PROPERTY pairstat_wine_fixture ON)
+  add_test(NAME wine_start COMMAND ${PAIRSTAT_WINE_RUN} --start)
+  add_test(NAME wine_stop COMMAND ${PAIRSTAT_WINE_RUN} --stop)
+  set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+  pairstat_test_environment(TESTS wine_start wine_stop VARIABLES WINEPREFIX=${PAIRSTAT_WINE_PREFIX})
+endfunction()
+
 # A GoogleTest executable from the given sources, linked with the given
-# libraries and registered with CTest case by case, each case run in the
-# tests' environment.
+# libraries and registered with CTest case by case (under Wine as one test),
+# each case run in the tests' environment.
 function(pairstat_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -18,19 +42,46 @@ function(pairstat_add_gtest name)
 endfunction()
 
 # Registers the cases of a GoogleTest executable with CTest, each run in the
-# tests' environment with the given further variables. The cases are known
-# only when ctest reads the folder, so their environment is set by a script
-# that ctest reads after the list of cases: gtest_discover_tests would keep
-# only the first entry of a list given as a property.
+# tests' environment with the given further variables, after the given
+# fixture and one at a time with the others that hold the given lock, where
+# these are given: pairstat_discover_gtests(NAME [FIXTURE F] [LOCK L]
+# [VARIABLE=VALUE...]). The cases are known only when ctest reads the
+# folder, so their properties are set by a script that ctest reads after
+# the list of cases: gtest_discover_tests would keep only the first entry
+# of a list given as a property.
 function(pairstat_discover_gtests name)
+  if(PAIRSTAT_TESTS_UNDER_WINE)
+    pairstat_wine_gtest(${name} ${ARGN})
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "FIXTURE;LOCK" "" ${ARGN})
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
                        TEST_LIST ${name}_cases)
-  set(environment ${PAIRSTAT_TEST_ENVIRONMENT} ${ARGN})
+  set(environment ${PAIRSTAT_TEST_ENVIRONMENT} ${ARG_UNPARSED_ARGUMENTS})
+  set(fixture "")
+  if(ARG_FIXTURE)
+    string(APPEND fixture "    FIXTURES_REQUIRED ${ARG_FIXTURE}\n")
+  endif()
+  if(ARG_LOCK)
+    string(APPEND fixture "    RESOURCE_LOCK ${ARG_LOCK}\n")
+  endif()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   file(WRITE ${script} "if(${name}_cases)\n  set_tests_properties(\${${name}_cases} PROPERTIES\n"
-       "    ENVIRONMENT [==[${environment}]==]\n"
+       "    ENVIRONMENT [==[${environment}]==]\n${fixture}"
        "    ENVIRONMENT_MODIFICATION [==[${PAIRSTAT_TEST_ENVIRONMENT_MODIFICATION}]==])\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# Under Wine, a GoogleTest executable is one test, run through the emulator
+# with the given further variables: listing its cases would run it under
+# Wine after the build, outside the fixture, where the services that Wine
+# starts keep the listing's output pipe open; and each case would pay for a
+# start of Wine.
+function(pairstat_wine_gtest name)
+  pairstat_wine_fixture()
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  pairstat_test_environment(TESTS ${name} VARIABLES WINEPREFIX=${PAIRSTAT_WINE_PREFIX} ${ARGN})
 endfunction()
 
 # Runs the given tests (registered with add_test) in the tests' environment

@@ -30,6 +30,10 @@ test=(
   # The core's tests cross-built for arm64 and run under qemu, with the
   # arm64 libraries from the arm64 archive beside the host's.
   g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 libmpfr-dev:arm64
+  # The core's tests cross-built for 64-bit Windows and run under Wine, with
+  # GMP, MPFR (apt-get source needs dpkg-dev, GMP's build m4) and GoogleTest
+  # built for it (scripts/mingw-deps.sh). The names are Debian 12's and 13's.
+  g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 m4 googletest
 )
 # R is the table benchmark's peer, beside Python 3's standard library.
 bench=(libbenchmark-dev qt6-charts-dev libqt6opengl6-dev libqcustomplot-dev libxcb1-dev hyperfine r-base-core)

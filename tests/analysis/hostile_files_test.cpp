@@ -9,6 +9,7 @@
 
 #include "tests/support/counting_sink.h"
 #include "analysis/load_command.h"
+#include "analysis/sample_reader.h"
 #include "tests/support/temporary_directory.h"
 
 namespace pairstat {
@@ -58,6 +59,9 @@ TEST_F(HostileFile, OneLineOf200Megabytes) {
     }
     EXPECT_EQ(state.LoopIndex, 1);
 
+    // The failed load holds the file, and Windows lets no one write it
+    // while it is held: closed first, as the next load would.
+    CloseSampleFile(state);
     directory.Write("data.txt", SampleFileText(Column(0), Column(1)));
     EXPECT_EQ(Load(), "");
     EXPECT_LT(state.LineBuffer.capacity(), 1u << 20);

@@ -2,13 +2,12 @@
 // thousand good loads and plots leave no descriptors open but the one a last
 // failed load may hold, and no memory beyond the chart's own points.
 
-#include <malloc.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "tests/support/counting_sink.h"
+#include "tests/support/process_resources.h"
 #include "analysis/load_command.h"
 #include "chart/plot_command.h"
 #include "chart/chart_model.h"
@@ -19,11 +18,6 @@ namespace {
 
 using pairstat::testing::SampleFileText;
 using pairstat::testing::TemporaryDirectory;
-
-int OpenDescriptors() {
-  return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                        std::filesystem::directory_iterator()));
-}
 
 std::vector<std::string> Column(int factor) {
   return pairstat::testing::NumberColumn([factor](int i) { return factor * i + i % 7; });
@@ -51,19 +45,19 @@ TEST(FaultsOverTime, AThousandFailedAndAThousandGoodLoadsAndPlots) {
   // A first round warms the allocator and the file system's caches.
   for (const std::string* path : {&good, &bad, &constant, &missing}) run(*path);
 
-  const int descriptors = OpenDescriptors();
-  const std::size_t heap = mallinfo2().uordblks;
+  const int descriptors = testing::OpenFiles();
+  const std::size_t heap = testing::HeapInUse();
   const std::size_t chartBytes = chart.Series1.points().MemoryBytes() + chart.Series2.points().MemoryBytes();
   for (int round = 0; round < 1000; ++round) {
     run(round % 3 == 0 ? bad : round % 3 == 1 ? constant : missing);  // failures
     run(good);
   }
   run(bad);
-  EXPECT_LE(OpenDescriptors(), descriptors + 1) << "at most the file the last failed load left open";
+  EXPECT_LE(testing::OpenFiles(), descriptors + 1) << "at most the file the last failed load left open";
 
   const std::size_t grownChart =
       chart.Series1.points().MemoryBytes() + chart.Series2.points().MemoryBytes() - chartBytes;
-  const std::size_t grownHeap = mallinfo2().uordblks - heap;
+  const std::size_t grownHeap = testing::HeapInUse() - heap;
   EXPECT_LE(grownHeap, grownChart + 256 * 1024) << "beyond the chart's points";
   EXPECT_EQ(chart.Series1.points().size(), 50u * 1001) << "only the good loads are plotted";
 }
