@@ -107,6 +107,8 @@ class PointStore {
   // Walks the whole store and checks every invariant listed above; returns
   // the first that fails, in words, or "" when all hold.
   std::string Verify() const;
+  // The store's tests break one invariant at a time and see Verify() name it.
+  friend class PointStoreBreaker;
 
   // Calls visit(x, y, colour) for every point in index order.
   template <typename Visit>
