@@ -262,6 +262,11 @@ TEST(ChartLayout, PlacesEveryPartToThePixel) {
                                                             "x 50 mark 242,432 242,436 label 235,440 248,452\n"
                                                             "x 100 mark 315,432 315,436 label 305,440 325,452\n"
                                                             "y 0 mark 18,228 14,228 label 4,222 10,234\n");
+  // The x labels, 28 pixels wide at most, keep 8 pixels between them: steps
+  // of 20 stand 33 or 34 pixels apart at a width of 460, too close, and 37
+  // or 38 at 497, where they are taken.
+  EXPECT_EQ(LayOutChart(chart, 460, 457, text).xTicks.size(), 5u);
+  EXPECT_EQ(LayOutChart(chart, 497, 457, text).xTicks.size(), 11u);
 }
 
 TEST(ChartLayout, WithoutALegendThePlotAreaTakesItsPlace) {
