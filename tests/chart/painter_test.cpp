@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 
 #include "chart/plot_command.h"
 #include "tests/chart/reference_painter.h"
@@ -157,6 +158,16 @@ TEST(Painter, FastPathDrawsWhatEveryPointDraws) {
   }
 }
 
+// At a ratio between whole device pixels no stamp is used: each circle and
+// grid line is drawn where it stands.
+TEST(Painter, AtAFractionalRatioTheFastPathDrawsWhatEveryPointDraws) {
+  ChartModel model;
+  MixedColourCircles(model);
+  RandomPresses(model, 30);
+  FramePicture frame;
+  EXPECT_EQ(DifferingPixels(PaintFast(model, 417, 457, 1.5, &frame), PaintReference(model, 417, 457, 1.5)), 0);
+}
+
 TEST(Painter, CirclesAtRatioTwoAreDrawnAtFullResolution) {
   ChartModel model;
   model.Series1.AddPoint(0, 0, "", clRed);
@@ -268,67 +279,102 @@ TEST(Painter, LabelsArePaintedInTheLayoutsBoxes) {
   }
 }
 
-// The frame's pieces stand where the layout puts them: each legend symbol
-// fills its box (the circle from the box's top row to its bottom row, the
-// line along its middle row from end to end), and each dotted grid line
-// starts on the pixel inside the frame and stops short of the far side.
-TEST(Painter, SymbolsAndGridLinesFillTheirPlaces) {
-  ChartModel model;
-  RandomPresses(model, 30);
+// The frame alone, as the layout of size puts it, and the layout.
+std::pair<QImage, ChartLayout> Frame(const ChartModel& model, QSize size) {
   const ChartStyle style = PictureStyle();
-  const ChartLayout layout = LayOutChart(model, 417, 457, MeasureWith(style.font));
-  QImage picture(417, 457, QImage::Format_RGB32);
+  const ChartLayout layout = LayOutChart(model, size.width(), size.height(), MeasureWith(style.font));
+  QImage picture(size, QImage::Format_RGB32);
   QPainter painter(&picture);
   PaintChartFrame(painter, model, layout, style);
-  painter.end();
+  return {picture, layout};
+}
 
-  // The smallest rectangle around the pixels of area that pass.
-  const auto extent = [&](const PixelRect& area, const std::function<bool(QColor)>& passes) {
-    PixelRect found{area.right + 1, area.bottom + 1, area.left - 1, area.top - 1};
-    for (int y = area.top; y <= area.bottom; ++y)
-      for (int x = area.left; x <= area.right; ++x)
-        if (passes(QColor(picture.pixel(x, y))))
-          found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x), std::max(found.bottom, y)};
-    return found;
-  };
+// The smallest rectangle around the pixels of area that pass.
+PixelRect Extent(const QImage& picture, const PixelRect& area, const std::function<bool(QColor)>& passes) {
+  PixelRect found{area.right + 1, area.bottom + 1, area.left - 1, area.top - 1};
+  for (int y = area.top; y <= area.bottom; ++y)
+    for (int x = area.left; x <= area.right; ++x)
+      if (passes(QColor(picture.pixel(x, y))))
+        found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x), std::max(found.bottom, y)};
+  return found;
+}
+
+bool IsGridGray(QColor c) { return c == QColor(128, 128, 128); }
+
+// The offsets of the dots of a dotted grid line of length pixels, from its
+// first pixel on, drawn alone with the grid's pen.
+std::vector<int> DotsOfALine(int length) {
+  QImage line(length + 2, 3, QImage::Format_RGB32);
+  line.fill(Qt::white);
+  QPainter painter(&line);
+  painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+  painter.drawLine(1, 1, length, 1);
+  painter.end();
+  std::vector<int> dots;
+  for (int x = 0; x < line.width(); ++x)
+    if (IsGridGray(QColor(line.pixel(x, 1)))) dots.push_back(x - 1);
+  return dots;
+}
+
+// Each legend symbol fills its box: the circle from the box's top row to
+// its bottom row, the line along its middle row from end to end.
+TEST(Painter, LegendSymbolsFillTheirBoxes) {
+  ChartModel model;
+  const auto [picture, layout] = Frame(model, QSize(417, 457));
   ASSERT_EQ(layout.legendEntries.size(), 2u);
   for (const LegendEntry& entry : layout.legendEntries) {
     const PixelRect& symbol = entry.symbol;
-    const PixelRect drawn = extent({symbol.left - 2, symbol.top - 3, symbol.right + 2, symbol.bottom + 3},
+    const PixelRect drawn = Extent(picture, {symbol.left - 2, symbol.top - 3, symbol.right + 2, symbol.bottom + 3},
                                    [](QColor c) { return c != Qt::white; });
-    const int middle = (symbol.left + symbol.right) / 2;
+    const int centre = (symbol.left + symbol.right) / 2, middle = (symbol.top + symbol.bottom) / 2;
     if (entry.series == &model.Series1)
-      EXPECT_EQ(drawn, (PixelRect{middle - 4, symbol.top, middle + 4, symbol.bottom})) << "the circle";
+      EXPECT_EQ(drawn, (PixelRect{centre - 4, symbol.top, centre + 4, symbol.bottom})) << "the circle";
     else
-      EXPECT_EQ(drawn, (PixelRect{symbol.left, (symbol.top + symbol.bottom) / 2, symbol.right, (symbol.top + symbol.bottom) / 2}))
-          << "the line";
+      EXPECT_EQ(drawn, (PixelRect{symbol.left, middle, symbol.right, middle})) << "the line";
   }
+}
 
-  const auto gray = [](QColor c) { return c == QColor(128, 128, 128); };
-  const PixelRect& plot = layout.plot;
+// Each grid line is a dotted line from the pixel inside the frame to the
+// one before the frame's far side, at sizes that end its dots every way.
+TEST(Painter, GridLinesRunFromFrameToFrame) {
+  ChartModel model;
+  RandomPresses(model, 30);
   int lines = 0;
-  for (const PlacedTick& tick : layout.xTicks) {
-    // A line on the frame's own pixels is drawn over.
-    if (tick.value <= layout.x.range().minimum || tick.value >= layout.x.range().maximum ||
-        tick.pixel == plot.left || tick.pixel == plot.right)
-      continue;
-    const PixelRect dots = extent({tick.pixel, plot.top - 2, tick.pixel, plot.bottom + 2}, gray);
-    EXPECT_EQ(dots.top, plot.top + 1) << tick.label;
-    EXPECT_LE(dots.bottom, plot.bottom - 1) << tick.label;
-    EXPECT_GE(dots.bottom, plot.bottom - 3) << tick.label;
-    ++lines;
+  for (const QSize size : {QSize(417, 457), QSize(418, 458), QSize(419, 459)}) {
+    const auto [picture, layout] = Frame(model, size);
+    const PixelRect& plot = layout.plot;
+    // The pixels of the lines, but for those on the frame, which it draws
+    // over.
+    std::set<int> columns, rows;
+    for (const PlacedTick& tick : layout.xTicks)
+      if (tick.value > layout.x.range().minimum && tick.value < layout.x.range().maximum && tick.pixel != plot.left &&
+          tick.pixel != plot.right)
+        columns.insert(tick.pixel);
+    for (const PlacedTick& tick : layout.yTicks)
+      if (tick.value > layout.y.range().minimum && tick.value < layout.y.range().maximum && tick.pixel != plot.top &&
+          tick.pixel != plot.bottom)
+        rows.insert(tick.pixel);
+    // The offsets of the gray pixels along a line from first, in a band a
+    // little longer than the frame, and of the dots the line should have;
+    // both but where the other axis' lines cross it.
+    const auto compare = [&](PixelPoint first, PixelPoint step, int length, const std::set<int>& crossing) {
+      std::vector<int> found, expected;
+      for (int k = -3; k <= length + 2; ++k) {
+        const PixelPoint at{first.x + k * step.x, first.y + k * step.y};
+        if (crossing.count(step.x != 0 ? at.x : at.y) == 0 && IsGridGray(QColor(picture.pixel(at.x, at.y))))
+          found.push_back(k);
+      }
+      for (const int k : DotsOfALine(length))
+        if (crossing.count(step.x != 0 ? first.x + k : first.y + k) == 0) expected.push_back(k);
+      return found == expected;
+    };
+    for (const int column : columns)
+      EXPECT_TRUE(compare({column, plot.top + 1}, {0, 1}, plot.Height() - 2, rows)) << size.height() << " high, at " << column;
+    for (const int row : rows)
+      EXPECT_TRUE(compare({plot.left + 1, row}, {1, 0}, plot.Width() - 2, columns)) << size.width() << " wide, at " << row;
+    lines += static_cast<int>(columns.size() + rows.size());
   }
-  for (const PlacedTick& tick : layout.yTicks) {
-    if (tick.value <= layout.y.range().minimum || tick.value >= layout.y.range().maximum ||
-        tick.pixel == plot.top || tick.pixel == plot.bottom)
-      continue;
-    const PixelRect dots = extent({plot.left - 2, tick.pixel, plot.right + 2, tick.pixel}, gray);
-    EXPECT_EQ(dots.left, plot.left + 1) << tick.label;
-    EXPECT_LE(dots.right, plot.right - 1) << tick.label;
-    EXPECT_GE(dots.right, plot.right - 3) << tick.label;
-    ++lines;
-  }
-  EXPECT_GE(lines, 4);
+  EXPECT_GE(lines, 12);
 }
 
 // The widget as it stands in the window, read from grab().
