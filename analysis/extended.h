@@ -46,7 +46,10 @@ inline Extended ExtendedFromFields(const ExtendedFields& fields) {
 class ExtendedArithmetic {
  public:
 #if PAIRSTAT_SOFT_EXTENDED
-  ExtendedArithmetic() = default;
+  // The software type rounds as the format says on any unit. Not trivial,
+  // so that holding one is no unused variable.
+  ExtendedArithmetic() {}
+  ~ExtendedArithmetic() {}
 #else
   ExtendedArithmetic() : saved_(x87::ControlWord()) {
     if (saved_ != x87::kExtendedControlWord) x87::SetControlWord(x87::kExtendedControlWord);

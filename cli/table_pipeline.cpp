@@ -106,10 +106,11 @@ void Batch::ReadNames() {
   } catch (const std::bad_alloc& failure) {
     Fail(&failure);
   } catch (const std::exception& failure) {
-    // The names that could be read are still worked through.
+    // The names that could be read are still worked through. The first
+    // failure is the one told.
     const std::lock_guard lock(mutex_);
     try {
-      outcome_.failure = FailureMessage(failure);
+      if (outcome_.failure.empty() && !outcome_.outOfMemory) outcome_.failure = FailureMessage(failure);
     } catch (...) {
       outcome_.outOfMemory = true;
     }

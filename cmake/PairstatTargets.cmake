@@ -41,22 +41,36 @@ function(pairstat_add_gtest name)
   pairstat_discover_gtests(${name})
 endfunction()
 
+# The seconds ctest gives a test before it stops it as hung, by kind: one
+# case of a GoogleTest executable; a whole program or script (an end-to-end
+# run under a display server, an install, a GoogleTest executable run as one
+# test). A build daemon would otherwise wait for a hung test until it kills
+# the whole build.
+set(PAIRSTAT_CASE_TIMEOUT 120)
+set(PAIRSTAT_PROGRAM_TIMEOUT 300)
+
 # Registers the cases of a GoogleTest executable with CTest, each run in the
-# tests' environment with the given further variables, after the given
-# fixture and one at a time with the others that hold the given lock, where
-# these are given: pairstat_discover_gtests(NAME [FIXTURE F] [LOCK L]
-# [VARIABLE=VALUE...]). The cases are known only when ctest reads the
-# folder, so their properties are set by a script that ctest reads after
-# the list of cases: gtest_discover_tests would keep only the first entry
-# of a list given as a property.
+# tests' environment with the given further variables, stopped after
+# TIMEOUT seconds (default PAIRSTAT_CASE_TIMEOUT), after the given fixture
+# and one at a time with the others that hold the given lock, where these
+# are given. The cases are known only when ctest reads the folder, so their
+# properties are set by a script that ctest reads after the list of cases:
+# gtest_discover_tests would keep only the first entry of a list given as a
+# property. The timeout, one value, is given to gtest_discover_tests, which
+# sets it case by case, even on a case whose name it leaves out of the list
+# (one with unbalanced square brackets).
+# Usage: pairstat_discover_gtests(NAME [TIMEOUT SECONDS] [FIXTURE F] [LOCK L] [VARIABLE=VALUE...])
 function(pairstat_discover_gtests name)
   if(PAIRSTAT_TESTS_UNDER_WINE)
     pairstat_wine_gtest(${name} ${ARGN})
     return()
   endif()
-  cmake_parse_arguments(ARG "" "FIXTURE;LOCK" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;FIXTURE;LOCK" "" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${PAIRSTAT_CASE_TIMEOUT})
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 30
-                       TEST_LIST ${name}_cases)
+                       TEST_LIST ${name}_cases PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   set(environment ${PAIRSTAT_TEST_ENVIRONMENT} ${ARG_UNPARSED_ARGUMENTS})
   set(fixture "")
   if(ARG_FIXTURE)
@@ -85,13 +99,19 @@ function(pairstat_wine_gtest name)
 endfunction()
 
 # Runs the given tests (registered with add_test) in the tests' environment
-# with the given further variables.
+# with the given further variables, each stopped after TIMEOUT seconds
+# (default PAIRSTAT_PROGRAM_TIMEOUT: such a test runs a whole program).
+# Usage: pairstat_test_environment(TESTS NAME... [VARIABLES VARIABLE=VALUE...] [TIMEOUT SECONDS])
 function(pairstat_test_environment)
-  cmake_parse_arguments(ARG "" "" "TESTS;VARIABLES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "TESTS;VARIABLES" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${PAIRSTAT_PROGRAM_TIMEOUT})
+  endif()
   set(environment ${PAIRSTAT_TEST_ENVIRONMENT} ${ARG_VARIABLES})
   set_tests_properties(${ARG_TESTS} PROPERTIES
     ENVIRONMENT "${environment}"
-    ENVIRONMENT_MODIFICATION "${PAIRSTAT_TEST_ENVIRONMENT_MODIFICATION}")
+    ENVIRONMENT_MODIFICATION "${PAIRSTAT_TEST_ENVIRONMENT_MODIFICATION}"
+    TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # A static library of the project: its sources, the project's root as its

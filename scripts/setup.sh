@@ -21,8 +21,8 @@ case $(dpkg --print-architecture) in
 esac
 test=(
   clang libclang-rt-dev
-  libgtest-dev libgmock-dev libmpfr-dev
-  xvfb xauth x11-utils xdotool xclip imagemagick openbox twm locales
+  libgtest-dev libmpfr-dev
+  xvfb x11-utils xdotool xclip imagemagick openbox twm locales
   qt6-gtk-platformtheme weston qt6-wayland at-spi2-core dbus python3-pyatspi
   man-db dpkg-dev file lintian appstream appstream-util desktop-file-utils ninja-build
   # The Debian source package, built from a git archive by debhelper.

@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <cxxabi.h>
 #include <sys/resource.h>
@@ -82,20 +81,34 @@ class Form : public ::testing::Test {
     const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     return label != nullptr && label->sizeHint().width() <= label->width();
   }
-  std::vector<Box> BoxesWhile(const std::function<void()>& action) {
+  // Notes each message box once it has been shown and closes it with OK,
+  // from the box's own event loop. It waits for events, never for a timer,
+  // so the tests need no clock that runs (a faked one may stand still).
+  class BoxCloser : public QObject {
+   public:
     std::vector<Box> boxes;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        boxes.push_back({box->text(), box->windowTitle(), box->icon(),
-                         static_cast<int>(box->buttons().size()),
-                         box->windowModality() == Qt::ApplicationModal, box->size(), TextFits(*box)});
-        box->button(QMessageBox::Ok)->click();
-      }
-    });
-    watcher.start(10);
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* box = qobject_cast<QMessageBox*>(watched);
+      if (box != nullptr && event->type() == QEvent::Show)
+        QMetaObject::invokeMethod(
+            box,
+            [this, box] {
+              boxes.push_back({box->text(), box->windowTitle(), box->icon(), static_cast<int>(box->buttons().size()),
+                               box->windowModality() == Qt::ApplicationModal, box->size(), TextFits(*box)});
+              box->button(QMessageBox::Ok)->click();
+            },
+            Qt::QueuedConnection);
+      return false;
+    }
+  };
+  std::vector<Box> BoxesWhile(const std::function<void()>& action) {
+    BoxCloser closer;
+    qApp->installEventFilter(&closer);
     action();
-    return boxes;
+    qApp->removeEventFilter(&closer);
+    return closer.boxes;
   }
 
   TemporaryDirectory directory;

@@ -324,12 +324,14 @@ TEST_F(ReportTool, DoubleDashEndsTheOptions) {
 }
 
 // The tool run by a shell with its standard output redirected as given
-// ("> /dev/full", ">&-").
+// ("> /dev/full", ">&-"). A library preloaded into every program may open
+// a file as the program starts and so be given the closed standard output
+// (as libfaketime's shared clock is): the tool runs without it.
 ProgramResult RunRedirected(const std::string& directory, const std::string& redirection,
                             const std::vector<std::string>& arguments) {
   std::vector<std::string> words = {"-c", "exec \"$0\" \"$@\" " + redirection, PAIRSTAT_REPORT_TOOL};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  return RunProgram("/bin/sh", words, directory, {{"LC_ALL", "C"}});
+  return RunProgram("/bin/sh", words, directory, {{"LC_ALL", "C"}}, {"LD_PRELOAD"});
 }
 
 TEST_F(ReportTool, OutputThatCannotBeWrittenIsAFailure) {

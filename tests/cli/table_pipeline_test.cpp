@@ -7,9 +7,11 @@
 
 #include "cli/table_pipeline.h"
 
+#ifdef PAIRSTAT_EMULATED
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 

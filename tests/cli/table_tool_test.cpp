@@ -250,9 +250,12 @@ TEST_F(Table, RowsThatCannotBeWrittenStopTheBatch) {
   for (const auto& [redirection, reason] : {std::pair{">/dev/full", "No space left on device"},
                                             std::pair{">&-", "Bad file descriptor"}}) {
     for (const char* names : {"--files0-from=list", "example.txt"}) {
+      // A library preloaded into every program may open a file as the
+      // program starts and so be given the closed standard output (as
+      // libfaketime's shared clock is): the tool runs without it.
       const ProgramResult result = RunProgram(
           "/bin/sh", {"-c", std::string("exec timeout 60 \"$0\" --table ") + names + " " + redirection, PAIRSTAT_REPORT_TOOL},
-          directory.path().string(), kCLocale);
+          directory.path().string(), kCLocale, {"LD_PRELOAD"});
       EXPECT_EQ(result.exitCode, 1) << redirection << " " << names;
       EXPECT_EQ(result.errors, std::string("pairstat-report: cannot write the report: ") + reason + "\n")
           << redirection << " " << names;
@@ -270,12 +273,21 @@ TEST_F(Table, ThreadsThatCannotStartAreAFailure) {
   Arguments words = {"--nproc=1", PAIRSTAT_REPORT_TOOL, "--table", "none"};
   std::string program = "/usr/bin/prlimit";
   if (::geteuid() == 0) {
+    // In a user namespace that does not map nobody's id, root cannot become
+    // nobody: tried first with the same options on a program that does
+    // nothing.
+    const Arguments asNobody = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+    Arguments probe = asNobody;
+    probe.push_back("/bin/true");
+    if (const ProgramResult taken = RunProgram("/usr/bin/setpriv", probe, "/", kCLocale); taken.exitCode != 0)
+      GTEST_SKIP() << "root cannot run a program as user 65534 here: " << taken.errors;
     using std::filesystem::perms;
     std::filesystem::permissions(directory.path(), perms::owner_all | perms::group_read | perms::group_exec |
                                                        perms::others_read | perms::others_exec);
     words[1] = (directory.path() / "pairstat-report").string();
     std::filesystem::copy_file(PAIRSTAT_REPORT_TOOL, words[1]);
-    words.insert(words.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+    words.insert(words.begin(), program);
+    words.insert(words.begin(), asNobody.begin(), asNobody.end());
     program = "/usr/bin/setpriv";
   }
   // The leak checker of a sanitizer build needs a thread of its own at the end.

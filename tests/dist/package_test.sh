@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian source and binary packages with scripts/debian-package.sh
 # (DEB_BUILD_OPTIONS as the caller gives them), lets lintian check the
-# .changes, checks the binary package's files and dependencies and that a
-# second build gives the same .debs, installs the package into a scratch root
-# and runs the installed pairstat-report on the installed example data
-# against the golden report.
+# .changes, checks the binary package's version, files and dependencies and
+# that a second build under another umask gives the same source package and
+# .debs, installs the package into a scratch root and runs the installed
+# pairstat-report on the installed example data against the golden report.
 # Usage: package_test.sh SOURCE_DIR WORK_DIR EXPECTED_REPORT
 set -euo pipefail
 source_dir=$1 work=$2 expected=$3
@@ -14,15 +14,28 @@ export LC_ALL=C.UTF-8
 
 out=$work/out
 rm -rf "$work"
-"$source_dir/scripts/debian-package.sh" "$out" >/dev/null
-version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+# Built under umask 077 here and under 002 below.
+(umask 077 && "$source_dir/scripts/debian-package.sh" "$out" >/dev/null)
+read -r version origin <<<"$("$source_dir/scripts/debian-version.sh" "$source_dir")"
+release=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 upstream=${version%-*}
 arch=$(dpkg --print-architecture)
 deb=$out/pairstat_${version}_$arch.deb
-for file in pairstat_$upstream.orig.tar.gz pairstat_$version.debian.tar.xz pairstat_$version.dsc \
-  pairstat_${version}_$arch.changes pairstat_${version}_$arch.deb pairstat-dbgsym_${version}_$arch.deb; do
+sources=(pairstat_$upstream.orig.tar.gz pairstat_$version.debian.tar.xz pairstat_$version.dsc)
+for file in "${sources[@]}" pairstat_${version}_$arch.changes pairstat_${version}_$arch.deb \
+  pairstat-dbgsym_${version}_$arch.deb; do
   [ -f "$out/$file" ] || fail "no $file among $(cd "$out" && echo *)"
 done
+# The package's changelog starts with the version's entry: a snapshot's is
+# generated, UNRELEASED, naming its commit; a release's is debian/changelog's.
+changelog=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/pairstat/changelog.Debian.gz | gzip -d)
+[ "$(dpkg-parsechangelog -l - -S Version <<<"$changelog")" = "$version" ] ||
+  fail "the package's changelog does not start with $version"
+if [ "$version" != "$release" ]; then
+  [ "$(dpkg-parsechangelog -l - -S Distribution <<<"$changelog")" = UNRELEASED ] &&
+    grep -q "Snapshot of commit $origin\." <<<"$(dpkg-parsechangelog -l - -S Changes <<<"$changelog")" ||
+    fail "the snapshot's changelog entry is not UNRELEASED or does not name $origin: $changelog"
+fi
 # Debian's flags with every hardening feature (bindnow is the one that
 # hardening=+all adds), and warnings never errors.
 grep -q -- '-Wl,-z,now' "$out/build.log" || fail "the build does not link with -z now: $out/build.log"
@@ -33,7 +46,9 @@ tar -tzf "$out/pairstat_$upstream.orig.tar.gz" | grep "^pairstat-$upstream/debia
 # Debian 13's lintian reports the homepage that its appstreamcli misses in
 # the metainfo, which the project does not have yet; the install check
 # allows that issue alone. It cannot be overridden in debian/: Debian 12's
-# lintian does not know the tag and calls its override an error.
+# lintian does not know the tag and calls its override an error. (A
+# snapshot's changelog has two entries, so lintian tells, as information,
+# that the override of initial-upload-closes-no-bugs is unused there.)
 suppressed=()
 lintian-explain-tags appstream-metadata-validation-failed >/dev/null 2>&1 &&
   suppressed=(--suppress-tags appstream-metadata-validation-failed)
@@ -67,7 +82,10 @@ for binary in "$root/usr/bin/pairstat" "$root/usr/bin/pairstat-report" "$root/us
     grep -qxF "$owner" <<<"$names" || fail "Depends lacks $owner (for $library of $binary): $depends"
   done
 done
-grep -qxF fonts-dejavu-core <<<"$names" || fail "Depends lacks fonts-dejavu-core: $depends"
+for name in fonts-dejavu-core qt6-qpa-plugins; do
+  grep -qxF $name <<<"$names" || fail "Depends lacks $name: $depends"
+done
+[ "$(dpkg-deb -f "$deb" Multi-Arch)" = foreign ] || fail "the package is not Multi-Arch: foreign"
 while read -r relation; do
   met=no
   IFS='|' read -ra alternatives <<<"$relation"
@@ -85,12 +103,12 @@ while read -r relation; do
   [ $met = yes ] || fail "no installed package meets \"$relation\""
 done < <(sed 's/, /\n/g' <<<"$depends")
 
-# Reproducible: the same source built again in another folder, later, in
-# another time zone and with another umask gives the same .debs byte for
-# byte (the dates come from debian/changelog).
+# Reproducible: the same commit built again in another folder, later, in
+# another time zone and with another umask gives the same source package and
+# .debs byte for byte (the dates come from debian/changelog or the commit).
 (umask 002 && TZ=Pacific/Kiritimati "$source_dir/scripts/debian-package.sh" "$work/again" >/dev/null)
-for package in "$deb" "$out/pairstat-dbgsym_${version}_$arch.deb"; do
-  cmp "$package" "$work/again/$(basename "$package")" || fail "a second build gives another $(basename "$package")"
+for file in "${sources[@]}" pairstat_${version}_$arch.deb pairstat-dbgsym_${version}_$arch.deb; do
+  cmp "$out/$file" "$work/again/$file" || fail "a second build gives another $file"
 done
 
 # As root the package is installed into the scratch root with dpkg --root;
@@ -105,7 +123,7 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 "$here/check_installed.sh" "$root/usr"
 
-[ "$("$root/usr/bin/pairstat-report" --version)" = "pairstat-report $upstream" ] || fail "pairstat-report --version"
+[ "$("$root/usr/bin/pairstat-report" --version)" = "pairstat-report ${release%-*}" ] || fail "pairstat-report --version"
 LC_ALL=C "$root/usr/bin/pairstat-report" "$root/usr/share/pairstat/data.txt" >"$work/report" ||
   fail "the installed pairstat-report failed on the installed data"
 cmp "$work/report" "$expected" || fail "the installed report differs from $expected"
