@@ -172,7 +172,7 @@ def all_mutants(folders):
                 lines = text.split("\n")
                 for number, code in enumerate(code_only(text).split("\n"), start=1):
                     if ASSERTION.search(code):
-                        continue  # compiled out in the builds that are tested and shipped
+                        continue  # asserts are left alone: the shipped build compiles them out
                     for column, original, replacement in sites_in_line(code):
                         line = lines[number - 1]
                         by_line.setdefault((path, number), []).append({
