@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -52,13 +54,33 @@ TEST(StoppableReader, ReadsWhatComesUntilTheStreamEnds) {
   EXPECT_FALSE(reader.stopped());
 }
 
+// The state of a thread of this process, as the system tells it: 'S'
+// while it sleeps in a call that waits.
+char ThreadState(pid_t thread) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t name = line.rfind(')');
+  return name == std::string::npos || name + 2 >= line.size() ? '?' : line[name + 2];
+}
+
 TEST(StoppableReader, AStopFromAnotherThreadEndsAWaitingRead) {
-  Pipe pipe;  // its writer stays open and silent
+  Pipe pipe;  // its writer stays open and silent after one line
   StoppableReader reader(pipe.ends[0]);
-  std::string read = "unset";
-  std::thread waiting([&] { read = ReadOnce(reader); });
+  ASSERT_EQ(::write(pipe.ends[1], "first\n", 6), 6);
+  std::atomic<pid_t> waiter{0};
+  std::string first, read = "unset";
+  std::thread waiting([&] {
+    first = ReadOnce(reader);
+    waiter = ::gettid();
+    read = ReadOnce(reader);  // waits: nothing more comes
+  });
+  // The Stop comes while the second read sleeps in its wait.
+  while (waiter == 0) std::this_thread::yield();
+  while (ThreadState(waiter) != 'S') std::this_thread::yield();
   reader.Stop();
   waiting.join();
+  EXPECT_EQ(first, "first\n");
   EXPECT_EQ(read, "");
   EXPECT_TRUE(reader.stopped());
   ASSERT_EQ(::write(pipe.ends[1], "late", 4), 4);
