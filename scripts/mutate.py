@@ -558,6 +558,8 @@ def main():
         gone = sum(1 for r in previous if r["outcome"] == "survived") - len(mutants)
         if gone:
             print("%d survivors are on lines that have changed since; they are left out" % gone)
+        if args.only:
+            mutants = [m for m in mutants if re.search(args.only, "%s:%d" % (m["path"], m["line"]))]
     else:
         mutants = pick_mutants(args.folders, args.seed, args.count, args.only)
     if args.list:
