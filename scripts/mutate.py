@@ -331,9 +331,13 @@ class Copy:
         listed = os.path.join(self.tree, ".mutate-files")
         before = set(read_bytes(listed).decode().split("\n")) if os.path.exists(listed) else set()
         for path in files:
-            data = read_bytes(os.path.join(TOP, path))
-            if read_bytes(os.path.join(self.tree, path)) != data:
-                write_file(os.path.join(self.tree, path), data)
+            source, copy = os.path.join(TOP, path), os.path.join(self.tree, path)
+            data = read_bytes(source)
+            if read_bytes(copy) != data:
+                write_file(copy, data)
+            # The tests start scripts of the tree: the copy keeps their modes.
+            if os.stat(copy).st_mode != os.stat(source).st_mode:
+                shutil.copymode(source, copy)
         for gone in before - set(files) - {""}:
             try:
                 os.remove(os.path.join(self.tree, gone))
