@@ -97,7 +97,8 @@ struct AxisTick {
 
 // Ticks at the multiples of the smallest step of 1, 2 or 5 times a power of
 // ten whose labels are all different and stand at least their extent
-// (width or height, from labelExtent) plus gap pixels apart. Where no step
+// (width or height, from labelExtent) plus gap pixels apart, and that gives
+// at most 200 ticks however small the labels. Where no step
 // gives two such labels (a range of a few doubles near 1e17, of denormals),
 // there is one tick, in the middle; so it is for a degenerate range. An
 // axis without finite ends has no ticks.

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <set>
 
+#if PAIRSTAT_POINTS_FENCED
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace pairstat::chart {
 
 namespace {
@@ -44,6 +48,22 @@ void PointStore::Reallocate(Block& block, std::uint32_t capacity, std::uint32_t 
   block.points = block.storage.get() + front;
   block.capacity = capacity;
   block.front = front;
+  FenceRoom(block);
+}
+
+void PointStore::FenceRoom([[maybe_unused]] const Block& block) {
+#if PAIRSTAT_POINTS_FENCED
+  Point* const storage = block.storage.get();
+  ASAN_UNPOISON_MEMORY_REGION(block.points, block.size * sizeof(Point));
+  ASAN_POISON_MEMORY_REGION(storage, block.front * sizeof(Point));
+  ASAN_POISON_MEMORY_REGION(block.points + block.size, (block.capacity - block.front - block.size) * sizeof(Point));
+#endif
+}
+
+void PointStore::OpenRoom([[maybe_unused]] const Block& block) {
+#if PAIRSTAT_POINTS_FENCED
+  ASAN_UNPOISON_MEMORY_REGION(block.storage.get(), block.capacity * sizeof(Point));
+#endif
 }
 
 bool PointStore::MakeRoom(Block& block, std::uint32_t offset) {
@@ -156,7 +176,9 @@ std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::
   }
 
   Block& target = *blocks_[block];
-  if (MakeRoom(target, offset)) {
+  const bool frontMoves = MakeRoom(target, offset);
+  OpenRoom(target);
+  if (frontMoves) {
     std::memmove(target.points - 1, target.points, offset * sizeof(Point));
     --target.points;
     --target.front;
@@ -172,6 +194,7 @@ std::size_t PointStore::InsertAscending(double x, double y, TColor colour, std::
   }
   target.labels.Insert(offset, labelIndex, target.size);
   ++target.size;
+  FenceRoom(target);
   TakePivots(target, offset);
   ++size_;
   if (offset + 1 == target.size) lastX_[block] = x;

@@ -35,6 +35,23 @@
 #include "chart/run_list.h"
 #include "chart/tcolor.h"
 
+// Under AddressSanitizer the store lets no read past a point go unseen: the
+// room a block keeps around its points is poisoned, and each run is handed
+// to its visitor in an allocation of its own, so that a visitor reading one
+// point past the run's end (or before its start) fails there instead of
+// drawing a neighbour's point or stale room. The other builds keep the
+// layout and speed of the plain store.
+#if defined(__SANITIZE_ADDRESS__)
+#define PAIRSTAT_POINTS_FENCED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PAIRSTAT_POINTS_FENCED 1
+#endif
+#endif
+#ifndef PAIRSTAT_POINTS_FENCED
+#define PAIRSTAT_POINTS_FENCED 0
+#endif
+
 namespace pairstat::chart {
 
 struct Point {
@@ -90,6 +107,8 @@ class PointStore {
   // Walks the whole store and checks every invariant listed above; returns
   // the first that fails, in words, or "" when all hold.
   std::string Verify() const;
+  // The store's tests break one invariant at a time and see Verify() name it.
+  friend class PointStoreBreaker;
 
   // Calls visit(x, y, colour) for every point in index order.
   template <typename Visit>
@@ -134,6 +153,10 @@ class PointStore {
   static std::uint32_t Grown(std::uint32_t capacity);
   // Moves the points into new storage of capacity, from front on.
   static void Reallocate(Block& block, std::uint32_t capacity, std::uint32_t front);
+  // Poisons the block's room around its points (PAIRSTAT_POINTS_FENCED), or
+  // lets all of its storage be written while points move into the room.
+  static void FenceRoom(const Block& block);
+  static void OpenRoom(const Block& block);
   // Makes room for a point at offset; true when the points before it are to
   // move one place to the front, false when the ones after it move on.
   static bool MakeRoom(Block& block, std::uint32_t offset);
@@ -211,7 +234,13 @@ void PointStore::ForEachRun(std::size_t first, std::size_t last, Visit visit) co
     std::size_t r = offset == 0 ? 0 : block.colours.RunIndex(offset);
     for (std::uint32_t from = offset; from < end; ++r) {
       const std::uint32_t to = std::min(end, r + 1 < runs.size() ? runs[r + 1].start : block.size);
+#if PAIRSTAT_POINTS_FENCED
+      const std::unique_ptr<Point[]> apart = std::make_unique_for_overwrite<Point[]>(to - from);
+      std::copy(block.points + from, block.points + to, apart.get());
+      visit(PointRun{apart.get(), to - from, runs[r].value, block.minY, block.maxY, whole});
+#else
       visit(PointRun{block.points + from, to - from, runs[r].value, block.minY, block.maxY, whole});
+#endif
       from = to;
     }
     left -= end - offset;

@@ -57,6 +57,16 @@ ASSERTION = re.compile(r"\bassert\s*\(")
 INTEGER = re.compile(r"(?<![\w.'])(0[xX][0-9A-Fa-f']+|[0-9][0-9']*)([uUlLzZ]*)(?![\w.'])")
 
 
+def digit_separator(text, i):
+    """Whether the quote at i separates the digits of a number (1'000)
+    rather than opening a character literal (L'x', u8'x')."""
+    start = i
+    while start > 0 and (text[start - 1].isalnum() or text[start - 1] == "_"):
+        start -= 1
+    word = text[start:i]
+    return bool(word) and word not in ("L", "u", "U", "u8")
+
+
 def code_only(text):
     """The text with comments, string and character literals and preprocessor
     lines blanked out, so that columns and line numbers stay."""
@@ -99,7 +109,7 @@ def code_only(text):
             j = n if j < 0 else j + len(delimiter) + 2
             blank(i, j)
             i = j
-        elif c == '"' or (c == "'" and not (i > 0 and text[i - 1].isalnum())):
+        elif c == '"' or (c == "'" and not digit_separator(text, i)):
             j = i + 1
             while j < n and text[j] != c:
                 j += 2 if text[j] == "\\" else 1
@@ -154,13 +164,15 @@ def all_mutants(folders):
             for name in sorted(files):
                 if not name.endswith((".cpp", ".h")):
                     continue
+                if os.path.splitext(name)[0].endswith("_windows"):
+                    continue  # the Windows side of a pair (platform/), which this build leaves out
                 path = os.path.relpath(os.path.join(root, name), TOP)
                 with open(os.path.join(TOP, path), encoding="utf-8") as f:
                     text = f.read()
                 lines = text.split("\n")
                 for number, code in enumerate(code_only(text).split("\n"), start=1):
                     if ASSERTION.search(code):
-                        continue  # compiled out in the builds that are tested and shipped
+                        continue  # asserts are left alone: the shipped build compiles them out
                     for column, original, replacement in sites_in_line(code):
                         line = lines[number - 1]
                         by_line.setdefault((path, number), []).append({
@@ -290,7 +302,8 @@ class Runner:
 class Copy:
     """One private copy of the tree with its own build folder."""
 
-    def __init__(self, scratch, index, runner, build_jobs):
+    def __init__(self, scratch, index, runner, build_jobs, sanitize=False):
+        self.sanitize = sanitize
         self.tree = os.path.join(scratch, "tree-%d" % index)
         self.build = os.path.join(self.tree, "build")
         self.pending = os.path.join(scratch, "pending-%d.json" % index)
@@ -318,9 +331,13 @@ class Copy:
         listed = os.path.join(self.tree, ".mutate-files")
         before = set(read_bytes(listed).decode().split("\n")) if os.path.exists(listed) else set()
         for path in files:
-            data = read_bytes(os.path.join(TOP, path))
-            if read_bytes(os.path.join(self.tree, path)) != data:
-                write_file(os.path.join(self.tree, path), data)
+            source, copy = os.path.join(TOP, path), os.path.join(self.tree, path)
+            data = read_bytes(source)
+            if read_bytes(copy) != data:
+                write_file(copy, data)
+            # The tests start scripts of the tree: the copy keeps their modes.
+            if os.stat(copy).st_mode != os.stat(source).st_mode:
+                shutil.copymode(source, copy)
         for gone in before - set(files) - {""}:
             try:
                 os.remove(os.path.join(self.tree, gone))
@@ -335,6 +352,8 @@ class Copy:
                    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"]
         if shutil.which("ccache"):
             options.append("-DCMAKE_CXX_COMPILER_LAUNCHER=ccache")
+        if self.sanitize:
+            options.append("-DPAIRSTAT_SANITIZE=ON")
         code, output = self.runner.run(["cmake", "-S", self.tree, "-B", self.build] + options, env=self.environment)
         if code != 0:
             sys.exit("configuring %s failed:\n%s" % (self.build, output))
@@ -355,17 +374,30 @@ class Copy:
             properties = {p["name"]: p["value"] for p in test.get("properties", [])}
             command = test["command"]
             filters = [a[len("--gtest_filter="):] for a in command if a.startswith("--gtest_filter=")]
-            group = groups.setdefault(command[0] if filters else " ".join(command), {
+            environment = dict(e.split("=", 1) for e in properties.get("ENVIRONMENT", []))
+            for change in properties.get("ENVIRONMENT_MODIFICATION", []):
+                name, _, operation = change.partition("=")
+                if operation.startswith("unset:"):
+                    environment[name] = None
+                elif operation.startswith("set:"):
+                    environment[name] = operation[len("set:"):]
+            # Cases run together only in the same environment: a case that
+            # CTest runs again with other variables (another screen, say)
+            # is a run of its own.
+            key = (command[0] if filters else " ".join(command), tuple(sorted(environment.items())))
+            group = groups.setdefault(key, {
                 "command": [command[0]] if filters else command, "cases": [],
-                "cwd": properties.get("WORKING_DIRECTORY", self.build),
-                "environment": dict(e.split("=", 1) for e in properties.get("ENVIRONMENT", [])),
+                "cwd": properties.get("WORKING_DIRECTORY", self.build), "environment": environment,
             })
             group["cases"] += filters
         return list(groups.values())
 
     def run(self, command, group, timeout):
-        return self.runner.run(command, timeout=timeout, cwd=group["cwd"], env=dict(os.environ, **group["environment"]),
-                               preexec_fn=limit_memory)
+        # AddressSanitizer reserves terabytes of address space for its
+        # shadow: no limit there, the sanitizer's allocator has its own.
+        environment = {k: v for k, v in dict(os.environ, **group["environment"]).items() if v is not None}
+        return self.runner.run(command, timeout=timeout, cwd=group["cwd"], env=environment,
+                               preexec_fn=None if self.sanitize else limit_memory)
 
     def time_tests(self, groups):
         """Runs the tests on the unchanged tree, where they must pass, and
@@ -483,16 +515,20 @@ def report(mutants, results):
     for m in mutants:
         if m["id"] in results:
             folder = counts.setdefault(m["folder"], collections.Counter())
-            folder[results[m["id"]]["outcome"]] += 1
-    print("\n%-10s %7s %9s %10s %9s %7s" % ("folder", "killed", "survived", "nocompile", "timeout", "caught"))
+            record = results[m["id"]]
+            folder["unchanged" if record.get("same") else record["outcome"]] += 1
+    # A mutant that leaves every program as it was is no fault of the
+    # programs: it counts apart, not among the survivors.
+    print("\n%-10s %7s %9s %10s %9s %10s %7s" % ("folder", "killed", "survived", "nocompile", "timeout",
+                                                 "unchanged", "caught"))
     total = collections.Counter()
     for folder in sorted(counts):
         total.update(counts[folder])
     for name, c in sorted(counts.items()) + [("total", total)]:
         built = c["killed"] + c["survived"] + c["timeout"]
         caught = "%.0f%%" % (100.0 * (c["killed"] + c["timeout"]) / built) if built else "-"
-        print("%-10s %7d %9d %10d %9d %7s" % (name, c["killed"], c["survived"], c["nocompile"], c["timeout"],
-                                               caught))
+        print("%-10s %7d %9d %10d %9d %10d %7s" % (name, c["killed"], c["survived"], c["nocompile"], c["timeout"],
+                                                    c["unchanged"], caught))
 
 
 def main():
@@ -504,8 +540,11 @@ def main():
     parser.add_argument("--count", type=int, default=300, help="how many mutants (default 300)")
     parser.add_argument("--jobs", type=int, default=6, help="mutants at once, each in its own copy (default 6)")
     parser.add_argument("--build-jobs", type=int, default=2, help="compilers per copy (default 2)")
-    parser.add_argument("--scratch", default=os.path.join(TOP, "build-mutate"),
-                        help="where the copies live (default build-mutate/)")
+    parser.add_argument("--scratch", help="where the copies live (default build-mutate/, with --sanitize "
+                        "build-mutate-sanitized/)")
+    parser.add_argument("--sanitize", action="store_true",
+                        help="build the copies with AddressSanitizer and UndefinedBehaviorSanitizer, as the test "
+                        "command's second build, so that a read past an end or undefined behaviour fails")
     parser.add_argument("--journal", help="outcomes so far (default SCRATCH/journal-SEED.jsonl)")
     parser.add_argument("--survivors-of", metavar="JOURNAL",
                         help="try again only the survivors recorded in JOURNAL, where their lines still are")
@@ -514,6 +553,8 @@ def main():
                         help="tests not run, a regular expression (default: the end-to-end and packaging ones)")
     parser.add_argument("--list", action="store_true", help="print the mutants and stop")
     args = parser.parse_args()
+    if args.scratch is None:
+        args.scratch = os.path.join(TOP, "build-mutate-sanitized" if args.sanitize else "build-mutate")
 
     if args.survivors_of:
         previous = load_journal(args.survivors_of).values()
@@ -521,6 +562,8 @@ def main():
         gone = sum(1 for r in previous if r["outcome"] == "survived") - len(mutants)
         if gone:
             print("%d survivors are on lines that have changed since; they are left out" % gone)
+        if args.only:
+            mutants = [m for m in mutants if re.search(args.only, "%s:%d" % (m["path"], m["line"]))]
     else:
         mutants = pick_mutants(args.folders, args.seed, args.count, args.only)
     if args.list:
@@ -551,7 +594,7 @@ def main():
             signal.signal(number, on_signal)
 
     files = source_files()
-    copies = [Copy(args.scratch, k, runner, args.build_jobs) for k in range(max(1, min(args.jobs, len(todo))))]
+    copies = [Copy(args.scratch, k, runner, args.build_jobs, args.sanitize) for k in range(max(1, min(args.jobs, len(todo))))]
     queue = collections.deque(todo)
     journal_lock = threading.Lock()
     done_count = [len(mutants) - len(todo)]

@@ -177,6 +177,11 @@ TEST(RoundToEighteenDigits, InIntegersAsTheLibraryRounds) {
   std::size_t inIntegers = 0;
   for (const ExtendedFields& fields : cases) {
     const std::optional<EighteenDigits> rounded = RoundToEighteenDigitsInIntegers(fields);
+    // Every normal magnitude from 2^-6 (above 0.01) up to 2^127, not
+    // included, is rounded in integers; none from 2^127 on.
+    const int binaryExponent = fields.exponent - ExtendedFields::kBias;
+    EXPECT_EQ(rounded.has_value(), fields.integerBit() && binaryExponent >= -6 && binaryExponent < 127)
+        << std::hex << fields.exponent << " " << fields.significand;
     if (!rounded) continue;
     ++inIntegers;
     const EighteenDigits expected = x87::RoundToEighteenDigitsByLibrary(fields);

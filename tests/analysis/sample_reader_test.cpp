@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string(65535, 'h') + SampleFileText(kX, kY),
                       // The last digit alone in the last read.
                       std::string(65537 - WithoutLastLineEnd(SampleFileText(kX, kY)).size(), 'h') +
-                          WithoutLastLineEnd(SampleFileText(kX, kY))));
+                          WithoutLastLineEnd(SampleFileText(kX, kY)),
+                      // Exactly one read buffer, the last CR its last byte: nothing
+                      // after it is looked at for an LF.
+                      std::string(65536 - SampleFileText(kX, kY, "\r").size(), 'h') + SampleFileText(kX, kY, "\r")));
 
 struct FailingFile {
   const char* name;

@@ -351,6 +351,18 @@ TEST_F(Form, ABadLineOfAMegabyteGivesABoxThatFitsTheScreen) {
   EXPECT_LE(boxes[0].size.width(), screen.width());
   EXPECT_LE(boxes[0].size.height(), screen.height());
   EXPECT_TRUE(boxes[0].textFits) << "a long run of digits wraps rather than being cut off";
+  // A place to wrap after every 60 characters without a blank, and only
+  // there.
+  qsizetype run = 0;
+  for (const QChar c : boxes[0].text) {
+    if (c == QChar(0x200B)) {
+      EXPECT_EQ(run, 60);
+      run = 0;
+    } else {
+      run = c.isSpace() ? 0 : run + 1;
+      ASSERT_LE(run, 60);
+    }
+  }
   QString shown = boxes[0].text;
   shown.remove(QChar(0x200B));
   EXPECT_TRUE(shown.startsWith(QStringLiteral("'777"))) << "the message begins with the bad line itself";

@@ -211,6 +211,28 @@ TEST(Axis, CountsTheDistinctDoublesOfARange) {
   EXPECT_FALSE(CanShow({0, std::nan("")}, 400));
 }
 
+TEST(Axis, NeighbouringLabelsKeepTheirExtentAndTheGapApart) {
+  // Labels 10 pixels long, a gap of 2, 0 to 10: steps of 1 fit from 12
+  // pixels apart.
+  const auto ten = [](const std::string&) { return 10; };
+  const struct {
+    int pixels;
+    std::size_t ticks;
+  } cases[] = {{110, 6}, {119, 6}, {120, 11}, {130, 11}};
+  for (const auto& c : cases)
+    EXPECT_EQ(AxisTicks(AxisScale({0, 10}, 0, c.pixels), {}, ten, 2).size(), c.ticks) << c.pixels << " pixels";
+}
+
+TEST(Axis, NoMoreThanTwoHundredTicksHoweverSmallTheLabels) {
+  const auto dot = [](const std::string&) { return 1; };
+  const struct {
+    AxisRange range;
+    std::size_t ticks;
+  } cases[] = {{{0, 199}, 200}, {{0, 200}, 101}, {{-0.5, 199.5}, 200}, {{0, 1990}, 200}, {{0, 2000}, 101}};
+  for (const auto& c : cases)
+    EXPECT_EQ(AxisTicks(AxisScale(c.range, 0, 100000), {}, dot, 1).size(), c.ticks) << c.range.maximum;
+}
+
 TEST(Axis, TicksOfADegenerateRangeAreItsValueInTheMiddle) {
   for (const auto& [value, label] : {std::pair{0.0, "0"}, {7.5, "7.5"}, {-1e300, "-1E300"}}) {
     const std::vector<AxisTick> ticks = AxisTicks(AxisScale({value, value}, 400, 20), {}, WidthOf, 2);

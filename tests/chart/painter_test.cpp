@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <set>
 
 #include "chart/plot_command.h"
 #include "tests/chart/reference_painter.h"
@@ -125,6 +126,8 @@ TEST(Painter, NamedColoursAreTheirRedGreenAndBlue) {
       {clRed, QColor(255, 0, 0)},   {clGreen, QColor(0, 128, 0)},     {clBlue, QColor(0, 0, 255)},
       {clBlack, QColor(0, 0, 0)},   {clWhite, QColor(255, 255, 255)}, {clGray, QColor(128, 128, 128)},
       {clBtnFace, style.face},      {0x563412, QColor(0x12, 0x34, 0x56)},
+      // A system colour is its index with the top bit: 15, the button face.
+      {0x8000000F, style.face},
   };
   for (const auto& [colour, expected] : colours) EXPECT_EQ(ToQColor(colour, style), expected) << colour;
 }
@@ -153,6 +156,16 @@ TEST(Painter, FastPathDrawsWhatEveryPointDraws) {
       }
     }
   }
+}
+
+// At a ratio between whole device pixels no stamp is used: each circle and
+// grid line is drawn where it stands.
+TEST(Painter, AtAFractionalRatioTheFastPathDrawsWhatEveryPointDraws) {
+  ChartModel model;
+  MixedColourCircles(model);
+  RandomPresses(model, 30);
+  FramePicture frame;
+  EXPECT_EQ(DifferingPixels(PaintFast(model, 417, 457, 1.5, &frame), PaintReference(model, 417, 457, 1.5)), 0);
 }
 
 TEST(Painter, CirclesAtRatioTwoAreDrawnAtFullResolution) {
@@ -264,6 +277,104 @@ TEST(Painter, LabelsArePaintedInTheLayoutsBoxes) {
                    layout.yTicks);
     }
   }
+}
+
+// The frame alone, as the layout of size puts it, and the layout.
+std::pair<QImage, ChartLayout> Frame(const ChartModel& model, QSize size) {
+  const ChartStyle style = PictureStyle();
+  const ChartLayout layout = LayOutChart(model, size.width(), size.height(), MeasureWith(style.font));
+  QImage picture(size, QImage::Format_RGB32);
+  QPainter painter(&picture);
+  PaintChartFrame(painter, model, layout, style);
+  return {picture, layout};
+}
+
+// The smallest rectangle around the pixels of area that pass.
+PixelRect Extent(const QImage& picture, const PixelRect& area, const std::function<bool(QColor)>& passes) {
+  PixelRect found{area.right + 1, area.bottom + 1, area.left - 1, area.top - 1};
+  for (int y = area.top; y <= area.bottom; ++y)
+    for (int x = area.left; x <= area.right; ++x)
+      if (passes(QColor(picture.pixel(x, y))))
+        found = {std::min(found.left, x), std::min(found.top, y), std::max(found.right, x), std::max(found.bottom, y)};
+  return found;
+}
+
+bool IsGridGray(QColor c) { return c == QColor(128, 128, 128); }
+
+// The offsets of the dots of a dotted grid line of length pixels, from its
+// first pixel on, drawn alone with the grid's pen.
+std::vector<int> DotsOfALine(int length) {
+  QImage line(length + 2, 3, QImage::Format_RGB32);
+  line.fill(Qt::white);
+  QPainter painter(&line);
+  painter.setPen(QPen(QColor(128, 128, 128), 1, Qt::DotLine));
+  painter.drawLine(1, 1, length, 1);
+  painter.end();
+  std::vector<int> dots;
+  for (int x = 0; x < line.width(); ++x)
+    if (IsGridGray(QColor(line.pixel(x, 1)))) dots.push_back(x - 1);
+  return dots;
+}
+
+// Each legend symbol fills its box: the circle from the box's top row to
+// its bottom row, the line along its middle row from end to end.
+TEST(Painter, LegendSymbolsFillTheirBoxes) {
+  ChartModel model;
+  const auto [picture, layout] = Frame(model, QSize(417, 457));
+  ASSERT_EQ(layout.legendEntries.size(), 2u);
+  for (const LegendEntry& entry : layout.legendEntries) {
+    const PixelRect& symbol = entry.symbol;
+    const PixelRect drawn = Extent(picture, {symbol.left - 2, symbol.top - 3, symbol.right + 2, symbol.bottom + 3},
+                                   [](QColor c) { return c != Qt::white; });
+    const int centre = (symbol.left + symbol.right) / 2, middle = (symbol.top + symbol.bottom) / 2;
+    if (entry.series == &model.Series1)
+      EXPECT_EQ(drawn, (PixelRect{centre - 4, symbol.top, centre + 4, symbol.bottom})) << "the circle";
+    else
+      EXPECT_EQ(drawn, (PixelRect{symbol.left, middle, symbol.right, middle})) << "the line";
+  }
+}
+
+// Each grid line is a dotted line from the pixel inside the frame to the
+// one before the frame's far side, at sizes that end its dots every way.
+TEST(Painter, GridLinesRunFromFrameToFrame) {
+  ChartModel model;
+  RandomPresses(model, 30);
+  int lines = 0;
+  for (const QSize size : {QSize(417, 457), QSize(418, 458), QSize(419, 459)}) {
+    const auto [picture, layout] = Frame(model, size);
+    const PixelRect& plot = layout.plot;
+    // The pixels of the lines, but for those on the frame, which it draws
+    // over.
+    std::set<int> columns, rows;
+    for (const PlacedTick& tick : layout.xTicks)
+      if (tick.value > layout.x.range().minimum && tick.value < layout.x.range().maximum && tick.pixel != plot.left &&
+          tick.pixel != plot.right)
+        columns.insert(tick.pixel);
+    for (const PlacedTick& tick : layout.yTicks)
+      if (tick.value > layout.y.range().minimum && tick.value < layout.y.range().maximum && tick.pixel != plot.top &&
+          tick.pixel != plot.bottom)
+        rows.insert(tick.pixel);
+    // The offsets of the gray pixels along a line from first, in a band a
+    // little longer than the frame, and of the dots the line should have;
+    // both but where the other axis' lines cross it.
+    const auto compare = [&](PixelPoint first, PixelPoint step, int length, const std::set<int>& crossing) {
+      std::vector<int> found, expected;
+      for (int k = -3; k <= length + 2; ++k) {
+        const PixelPoint at{first.x + k * step.x, first.y + k * step.y};
+        if (crossing.count(step.x != 0 ? at.x : at.y) == 0 && IsGridGray(QColor(picture.pixel(at.x, at.y))))
+          found.push_back(k);
+      }
+      for (const int k : DotsOfALine(length))
+        if (crossing.count(step.x != 0 ? first.x + k : first.y + k) == 0) expected.push_back(k);
+      return found == expected;
+    };
+    for (const int column : columns)
+      EXPECT_TRUE(compare({column, plot.top + 1}, {0, 1}, plot.Height() - 2, rows)) << size.height() << " high, at " << column;
+    for (const int row : rows)
+      EXPECT_TRUE(compare({plot.left + 1, row}, {1, 0}, plot.Width() - 2, columns)) << size.width() << " wide, at " << row;
+    lines += static_cast<int>(columns.size() + rows.size());
+  }
+  EXPECT_GE(lines, 12);
 }
 
 // The widget as it stands in the window, read from grab().

@@ -216,6 +216,59 @@ TEST(ChartLayout, EveryPartLiesInsideTheChartAndClearOfTheOthers) {
   }
 }
 
+std::string Box(const PixelRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+// The layout in words, a line per part: its boxes as "left,top right,bottom".
+std::string Geometry(const ChartLayout& layout) {
+  std::string text = "plot " + Box(layout.plot) + "\ntitle " + Box(layout.title.Area()) + "\nlegend " +
+                     Box(layout.legend) + " shadow " + Box(layout.legendShadow) + "\n";
+  for (const LegendEntry& entry : layout.legendEntries)
+    text += entry.series->LegendText() + " symbol " + Box(entry.symbol) + " text " + Box(entry.text.Area()) + "\n";
+  for (const auto& [axis, ticks] : {std::pair{"x", &layout.xTicks}, {"y", &layout.yTicks}})
+    for (const PlacedTick& tick : *ticks)
+      text += std::string(axis) + " " + tick.label + " mark " + Box({tick.markFrom.x, tick.markFrom.y, tick.markTo.x, tick.markTo.y}) +
+              " label " + Box(tick.labelBox.Area()) + "\n";
+  return text;
+}
+
+// Where every part goes, to the pixel, at the window's size with text 7
+// pixels a character and 13 high: the title 4 pixels down, the legend's top
+// at 10 per cent of the height with its shadow 3 pixels out, each symbol 9
+// pixels high (a circle of size 4 and its outline) in the middle of its
+// text's row, tick marks 4 pixels long and 3 blank pixels between a mark
+// and its label, the x labels ending 4 pixels above the chart's bottom.
+TEST(ChartLayout, PlacesEveryPartToThePixel) {
+  const TextMeasure text{[](const std::string& s) { return 7 * static_cast<int>(s.size()); }, 13};
+  const std::string frame =
+      "plot 18,24 320,432\n"
+      "title 187,4 228,16\n"
+      "legend 332,45 409,84 shadow 335,48 412,87\n"
+      "Series1 symbol 337,53 352,61 text 356,51 404,63\n"
+      "Series2 symbol 337,68 352,76 text 356,66 404,78\n";
+  ChartModel chart;
+  // Both axes from 0 to 0: one label each, in the middle.
+  EXPECT_EQ(Geometry(LayOutChart(chart, 417, 457, text)), frame +
+                                                            "x 0 mark 169,432 169,436 label 166,440 172,452\n"
+                                                            "y 0 mark 18,228 14,228 label 4,222 10,234\n");
+  ProgramState state;
+  RunPlotCommand(state, chart.Series1, chart.Series2);
+  EXPECT_EQ(Geometry(LayOutChart(chart, 417, 457, text)), frame +
+                                                            "x -100 mark 23,432 23,436 label 9,440 36,452\n"
+                                                            "x -50 mark 96,432 96,436 label 86,440 106,452\n"
+                                                            "x 0 mark 169,432 169,436 label 166,440 172,452\n"
+                                                            "x 50 mark 242,432 242,436 label 235,440 248,452\n"
+                                                            "x 100 mark 315,432 315,436 label 305,440 325,452\n"
+                                                            "y 0 mark 18,228 14,228 label 4,222 10,234\n");
+  // The x labels, 28 pixels wide at most, keep 8 pixels between them: steps
+  // of 20 stand 33 or 34 pixels apart at a width of 460, too close, and 37
+  // or 38 at 497, where they are taken.
+  EXPECT_EQ(LayOutChart(chart, 460, 457, text).xTicks.size(), 5u);
+  EXPECT_EQ(LayOutChart(chart, 497, 457, text).xTicks.size(), 11u);
+}
+
 TEST(ChartLayout, WithoutALegendThePlotAreaTakesItsPlace) {
   ChartModel chart;
   const TextMeasure text{[](const std::string& s) { return 7 * static_cast<int>(s.size()); }, 13};

@@ -3,11 +3,113 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace pairstat::chart {
+
+// Breaks one invariant of a store at a time, reaching into it.
+class PointStoreBreaker {
+ public:
+  struct Break {
+    std::function<void(PointStore&)> apply;
+    std::string named;  // what Verify() says, "" for a change that breaks nothing
+  };
+  static std::vector<Break> Breaks();
+};
+
 namespace {
+
+// A store of three blocks (1024, 1024 and 452 points) with runs of two
+// colours, equal x and a few labels.
+PointStore ThreeBlocks() {
+  PointStore store;
+  for (int i = 0; i < 2500; ++i)
+    store.InsertAscending(i / 2, i % 37, i % 500 < 250 ? clRed : clBlue, i % 100 == 0 ? "p" + std::to_string(i) : "");
+  return store;
+}
+
+RunList<TColor> Colours(std::uint32_t count, TColor last) {
+  RunList<TColor> list;
+  for (std::uint32_t k = 0; k < count; ++k) list.Insert(k, k + 1 < count ? clRed : last, k);
+  return list;
+}
+
+// Labels 0 (none) but for the first points, which hold first.
+RunList<std::uint32_t> Labels(std::uint32_t count, std::initializer_list<std::uint32_t> first) {
+  RunList<std::uint32_t> list;
+  std::uint32_t k = 0;
+  for (const std::uint32_t label : first) list.Insert(k, label, k), ++k;
+  for (; k < count; ++k) list.Insert(k, 0, k);
+  return list;
+}
+
+}  // namespace
+
+std::vector<PointStoreBreaker::Break> PointStoreBreaker::Breaks() {
+  const auto block = [](PointStore& s, std::size_t b) -> PointStore::Block& { return *s.blocks_[b]; };
+  return {
+      {[](PointStore& s) { s.lastX_.push_back(1e9); }, "the last x or the tree of sizes does not have one entry per block"},
+      {[](PointStore& s) { s.sizeTree_.pop_back(); }, "the last x or the tree of sizes does not have one entry per block"},
+      {[](PointStore& s) {
+         s.blocks_.insert(s.blocks_.begin() + 1, std::make_unique<PointStore::Block>());
+         s.lastX_.insert(s.lastX_.begin() + 1, s.lastX_[0]);
+         s.sizeTree_.insert(s.sizeTree_.begin() + 1, 0);
+       },
+       "an empty block (block 1)"},
+      {[&](PointStore& s) { block(s, 2).capacity = PointStore::kBlockSize + 1; }, "a block above its largest size (block 2)"},
+      {[&](PointStore& s) { ++block(s, 2).points; }, "points outside their block's storage (block 2)"},
+      {[&](PointStore& s) {
+         PointStore::Block& b = block(s, 2);
+         b.front = b.capacity - b.size + 1;
+         b.points = b.storage.get() + b.front;
+       },
+       "points outside their block's storage (block 2)"},
+      {[&](PointStore& s) { block(s, 2).capacity = block(s, 2).size + 2 * PointStore::kGrowth + 1; },
+       "more room in a block than two growths (block 2)"},
+      {[&](PointStore& s) { block(s, 2).capacity = block(s, 2).size + 2 * PointStore::kGrowth; }, ""},
+      {[](PointStore& s) { s.lastX_[1] += 0.5; }, "a last x that is not the block's (block 1)"},
+      {[&](PointStore& s) { block(s, 1).points[10].x = -1; }, "x out of order (block 1)"},
+      {[&](PointStore& s) { block(s, 1).points[0].x = -1, block(s, 1).pivots[0] = -1; }, "x out of order (block 1)"},
+      {[&](PointStore& s) { block(s, 0).pivots[3] += 1; }, "a pivot out of date (block 0)"},
+      {[&](PointStore& s) { block(s, 0).maxY += 1; }, "a block's extent that is not its points' (block 0)"},
+      {[&](PointStore& s) { block(s, 0).minY -= 1; }, "a block's extent that is not its points' (block 0)"},
+      {[&](PointStore& s) { block(s, 0).colours = RunList<TColor>(); }, "colours: the first run does not start at 0 (block 0)"},
+      {[&](PointStore& s) { block(s, 0).colours = Colours(PointStore::kBlockSize + 1, clBlue); },
+       "colours: the last run is empty (block 0)"},
+      {[&](PointStore& s) { block(s, 0).colours = Colours(PointStore::kBlockSize, clBlue); }, ""},
+      {[&](PointStore& s) { block(s, 2).labels = Labels(block(s, 2).size, {25, 25}); },
+       "a label held by more than one point (block 2)"},
+      {[&](PointStore& s) { block(s, 2).labels = Labels(block(s, 2).size, {26}); },
+       "a label index out of the labels or used twice (block 2)"},
+      {[&](PointStore& s) { block(s, 1).labels = block(s, 0).labels; },
+       "a label index out of the labels or used twice (block 1)"},
+      {[](PointStore& s) { s.sizeTree_[1] += 1; }, "a node of the tree of sizes that is not its blocks' sum (block 1)"},
+      {[](PointStore& s) { s.sizeTree_[2] -= 1; }, "a node of the tree of sizes that is not its blocks' sum (block 2)"},
+      {[](PointStore& s) { s.size_ += 1; }, "a size that is not the blocks' sum"},
+      {[](PointStore& s) { s.labels_.push_back("unheld"); }, "a stored label that no point holds"},
+      {[](PointStore& s) { s.hasNaNX_ = true; }, "a NaN mark that is not the points'"},
+      {[](PointStore& s) { s.maxY_ += 1; }, "an extent in y that is not the points'"},
+      {[](PointStore& s) { s.minY_ -= 1; }, "an extent in y that is not the points'"},
+      {[](PointStore& s) { s.uniformColour_ = clRed; }, "a uniform colour that is not the points'"},
+  };
+}
+
+namespace {
+
+// Verify() names each broken invariant, and only a broken one.
+TEST(PointStore, VerifyNamesEachBrokenInvariant) {
+  ASSERT_EQ(ThreeBlocks().Verify(), "");
+  const std::vector<PointStoreBreaker::Break> breaks = PointStoreBreaker::Breaks();
+  for (std::size_t i = 0; i < breaks.size(); ++i) {
+    PointStore store = ThreeBlocks();
+    breaks[i].apply(store);
+    EXPECT_EQ(store.Verify(), breaks[i].named) << "break " << i;
+  }
+}
 
 struct Stored {
   double x, y;

@@ -9,8 +9,8 @@ namespace pairstat::chart::testing {
 namespace {
 
 template <typename PaintSeries>
-QImage Paint(const ChartModel& model, int width, int height, int devicePixelRatio, PaintSeries paintSeries) {
-  QImage image(width * devicePixelRatio, height * devicePixelRatio, QImage::Format_RGB32);
+QImage Paint(const ChartModel& model, int width, int height, qreal devicePixelRatio, PaintSeries paintSeries) {
+  QImage image(qRound(width * devicePixelRatio), qRound(height * devicePixelRatio), QImage::Format_RGB32);
   image.setDevicePixelRatio(devicePixelRatio);
   QPainter painter(&image);
   const ChartStyle style = PictureStyle();
@@ -21,14 +21,14 @@ QImage Paint(const ChartModel& model, int width, int height, int devicePixelRati
 
 }  // namespace
 
-QImage PaintFast(const ChartModel& model, int width, int height, int devicePixelRatio, FramePicture* frame) {
+QImage PaintFast(const ChartModel& model, int width, int height, qreal devicePixelRatio, FramePicture* frame) {
   return Paint(model, width, height, devicePixelRatio,
                [&](QPainter& painter, const ChartLayout& layout, const ChartStyle& style) {
                  PaintChart(painter, model, layout, style, frame);
                });
 }
 
-QImage PaintReference(const ChartModel& model, int width, int height, int devicePixelRatio) {
+QImage PaintReference(const ChartModel& model, int width, int height, qreal devicePixelRatio) {
   return Paint(model, width, height, devicePixelRatio,
                [&](QPainter& painter, const ChartLayout& layout, const ChartStyle& style) {
     PaintChartFrame(painter, model, layout, style);

@@ -10,10 +10,10 @@
 namespace pairstat::chart::testing {
 
 // At width x height logical pixels, on an image of devicePixelRatio device
-// pixels to each of them.
-QImage PaintReference(const ChartModel& model, int width, int height, int devicePixelRatio = 1);
+// pixels to each of them (1.5 too, as on a screen scaled by 150 per cent).
+QImage PaintReference(const ChartModel& model, int width, int height, qreal devicePixelRatio = 1);
 // The fast way, its frame from frame when one is given.
-QImage PaintFast(const ChartModel& model, int width, int height, int devicePixelRatio = 1,
+QImage PaintFast(const ChartModel& model, int width, int height, qreal devicePixelRatio = 1,
                  FramePicture* frame = nullptr);
 // How many pixels of two images of one size differ.
 int DifferingPixels(const QImage& a, const QImage& b);

@@ -209,6 +209,24 @@ TEST_F(ReportTool, PlotAtTheSmallestAndLargestSidesIsDrawn) {
   EXPECT_EQ(PngSize(ReadFile(directory.path() / "tall.png")), std::make_pair(50, 10000));
 }
 
+TEST_F(ReportTool, PlotSidesAreDecimalDigitsLeadingZerosToo) {
+  const ProgramResult result = Run({"--plot", "c.png", "--size", "0300x099", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(PngSize(ReadFile(directory.path() / "c.png")), std::make_pair(300, 99));
+}
+
+// Qt's own notices while the picture is drawn stay off standard error, even
+// with its debugging categories turned on (but for the unloading of its
+// libraries as the program ends, after the drawing).
+TEST_F(ReportTool, PlotShowsNoneOfQtsNoticesWhileDrawing) {
+  const ProgramResult result =
+      Run({"--plot", "chart.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"},
+          {{"LC_ALL", "C"}, {"QT_LOGGING_RULES", "*.debug=true;qt.core.library.debug=false"}});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(PngSize(ReadFile(directory.path() / "chart.png")), std::make_pair(417, 457));
+}
+
 TEST_F(ReportTool, WorksWithItsStandardInputClosed) {
   // Started so, the data file and the picture may get descriptor 0.
   directory.Write("data.txt", kExample);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -364,6 +365,58 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<int, Case>>& para
 
 INSTANTIATE_TEST_SUITE_P(Table, TablePipeline,
                          ::testing::Combine(::testing::Values(1, 4, 15), ::testing::ValuesIn(kCases)), CaseName);
+
+// A row that fails after write refused, which stopped the batch, is no
+// failure of the batch's: it stopped for the write alone. The second row
+// is begun before the first is refused and fails once the names are
+// stopped.
+TEST(TablePipelineStopped, ARowThatFailsAfterWriteRefusedIsNotTold) {
+  if (!ThreadsStart()) GTEST_SKIP() << "the emulator that runs the tests cannot start threads";
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool secondBegun = false, stopped = false;
+  const auto set = [&](bool& flag) {
+    const std::lock_guard lock(mutex);
+    flag = true;
+    changed.notify_all();
+  };
+  const auto await = [&](const bool& flag) {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return flag; });
+  };
+  class Names : public TableNames {
+   public:
+    explicit Names(std::function<void()> stop) : stop_(std::move(stop)) {}
+    bool Next(std::string& name) override {
+      if (given_ == 2) return false;
+      name = given_++ == 0 ? "first" : "second";
+      return true;
+    }
+    void Stop() override { stop_(); }
+
+   private:
+    std::function<void()> stop_;
+    int given_ = 0;
+  } names([&] { set(stopped); });
+  TableCallbacks callbacks;
+  callbacks.makeRowMaker = [&]() -> RowMaker {
+    return [&](const std::string& name, std::string& row) {
+      if (name == "first") return row += "first\n", true;
+      set(secondBegun);
+      await(stopped);
+      throw std::runtime_error(kRowFailure);
+    };
+  };
+  callbacks.write = [&](std::string_view) {
+    await(secondBegun);
+    return false;
+  };
+  callbacks.idle = [](std::size_t, std::size_t) { return true; };
+  const TableOutcome outcome = RunTablePipeline(names, 1, callbacks);
+  EXPECT_FALSE(outcome.written);
+  EXPECT_EQ(outcome.failure, "");
+  EXPECT_FALSE(outcome.outOfMemory);
+}
 
 }  // namespace
 }  // namespace pairstat

@@ -19,7 +19,9 @@ wm=$!
 trap 'kill "${pid:-}" "$wm" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 1
 kill -0 "$wm" || fail "twm did not start"
-xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED "_NET_SUPPORTED,_NET_WM_NAME,_NET_FRAME_EXTENTS,_NET_WM_STATE"
+# xprop sets one atom (a list written with commas would be one atom of that
+# name): a feature other than the frame request.
+xprop -root -f _NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_FRAME_EXTENTS
 
 # Width x height of a window, with its border when the frame has one.
 size_of() {

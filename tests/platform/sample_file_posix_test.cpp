@@ -21,6 +21,7 @@
 #include "analysis/failures.h"
 #include "analysis/sample_reader.h"
 #include "platform/descriptor_posix.h"
+#include "platform/file.h"
 #include "tests/support/sample_reader_fixture.h"
 
 namespace {
@@ -157,6 +158,28 @@ TEST_F(SampleReader, ReadsAFileOpenedAsStandardInput) {
   ::dup2(input, 0);
   ::close(input);
   ExpectNewUpTo(50, 50);
+}
+
+// With descriptor 0 free a file written whole, and then read as a stream,
+// takes it like any other descriptor.
+TEST(PosixFiles, WritesAndStreamsAFileOnDescriptorZero) {
+  const testing::TemporaryDirectory directory;
+  const std::string path = testing::PathText(directory.path() / "written.txt");
+  const int input = ::dup(0);
+  ::close(0);
+  const int written = platform::WriteWholeFile(path, "whole");
+  platform::FileHandle stream = platform::kNoFile;
+  const int opened = platform::OpenStream(path, stream);
+  char buffer[16];
+  int error = 0;
+  const std::ptrdiff_t read = opened == 0 ? platform::ReadFile(stream, buffer, sizeof buffer, error) : 0;
+  if (opened == 0) platform::CloseFile(stream);
+  ::dup2(input, 0);
+  ::close(input);
+  EXPECT_EQ(written, 0) << std::strerror(written);
+  EXPECT_EQ(opened, 0) << std::strerror(opened);
+  EXPECT_EQ(stream, 0);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<std::ptrdiff_t>(read, 0))), "whole");
 }
 
 int OpenDescriptors() {

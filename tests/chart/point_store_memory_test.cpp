@@ -1,0 +1,64 @@
+// The point store's count of its memory against the heap's: a program of
+// its own, since it counts every allocation through its own operator new.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "chart/point_store.h"
+
+namespace {
+
+// The bytes asked for and not yet given back. Each allocation carries its
+// size in front of it, so that a delete without a size can give it back.
+std::atomic<std::size_t> gLiveBytes{0};
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+void* Allocate(std::size_t size) {
+  auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+  if (block == nullptr) throw std::bad_alloc();
+  *reinterpret_cast<std::size_t*>(block) = size;
+  gLiveBytes += size;
+  return block + kHeader;
+}
+
+void Free(void* pointer) {
+  if (pointer == nullptr) return;
+  unsigned char* const block = static_cast<unsigned char*>(pointer) - kHeader;
+  gLiveBytes -= *reinterpret_cast<std::size_t*>(block);
+  std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* pointer) noexcept { Free(pointer); }
+void operator delete[](void* pointer) noexcept { Free(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept { Free(pointer); }
+void operator delete[](void* pointer, std::size_t) noexcept { Free(pointer); }
+
+namespace pairstat::chart {
+namespace {
+
+// Without labels, whose short texts live inside the store's own list of
+// them, every byte the store holds is one it asked the heap for.
+TEST(PointStoreMemory, IsEveryByteTheStoreHolds) {
+  for (const int shape : {0, 1, 2}) {
+    const std::size_t before = gLiveBytes;
+    {
+      PointStore store;
+      for (int i = 0; i < 5000; ++i) {
+        const double x = shape == 0 ? i : shape == 1 ? 5000 - i : (i * 7919) % 1000;
+        store.InsertAscending(x, i, i % 300 < 150 ? clRed : clBlue, "");
+      }
+      EXPECT_EQ(gLiveBytes - before, store.MemoryBytes()) << "shape " << shape;
+    }
+    EXPECT_EQ(gLiveBytes, before) << "shape " << shape << ": all given back";
+  }
+}
+
+}  // namespace
+}  // namespace pairstat::chart
