@@ -341,7 +341,11 @@ TEST(Painter, GridLinesRunFromFrameToFrame) {
   RandomPresses(model, 30);
   int lines = 0;
   for (const QSize size : {QSize(417, 457), QSize(418, 458), QSize(419, 459)}) {
-    const auto [picture, layout] = Frame(model, size);
+    // Named, not bound: a lambda below takes the picture, which clang 14
+    // does not allow of a structured binding.
+    const std::pair<QImage, ChartLayout> frame = Frame(model, size);
+    const QImage& picture = frame.first;
+    const ChartLayout& layout = frame.second;
     const PixelRect& plot = layout.plot;
     // The pixels of the lines, but for those on the frame, which it draws
     // over.
