@@ -220,7 +220,7 @@ TEST_F(SampleReader, HoldsAtMostTheBoundOfALine) {
   OpenSampleFile(state, directory.Write("data.txt", valid + "\r\n" + invalid + "\r\nnext\r\n"));
   ReadSampleLine(state);
   EXPECT_LE(state.LineBuffer.size(), kBound);
-  EXPECT_EQ(TextToNumber(state.LineBuffer, '.'), 7.5L);
+  EXPECT_EQ(TextToNumber(state.LineBuffer, '.'), Extended(15) / Extended(2));
   ReadSampleLine(state);
   EXPECT_EQ(state.LineBuffer.size(), kBound);
   EXPECT_EQ(state.LineBuffer.substr(0, 4), "7.5x");
