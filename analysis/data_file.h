@@ -36,6 +36,10 @@ class DataFile {
   void ReadLine(std::string& line);
   // Throws EInOutError when the system reports an error on closing.
   void Close();
+  // Closes the file, if it is open, and tells nothing of an error: for a
+  // command that has failed already, so that the file is not held until
+  // the next Bind.
+  void Release();
 
   bool IsOpen() const { return file_ != platform::kNoFile; }
 
@@ -57,7 +61,6 @@ class DataFile {
   // Makes the buffer hold unread bytes; false at the end of the file or
   // after a read error, which is kept in readError_.
   bool FillBuffer();
-  void Release();
 
   std::string name_;
   LineEnds lineEnds_ = LineEnds::CrLfOrCr;

@@ -73,6 +73,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(title_);
   setWindowIcon(WindowIcon());
   InstallQtTranslations(*this, QLocale::system());
+  installNativeEventFilter(&settingsChange_);
 }
 
 void RunCommand(const std::function<void()>& command) {

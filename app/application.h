@@ -1,11 +1,14 @@
 #pragma once
-// The application object: its title, and the failure display for whatever
-// a command throws. A failure ends the command; the box shows its message
-// and the event loop goes on.
+// The application object: its title, the failure display for whatever a
+// command throws, and the settings changes that the window system
+// announces. A failure ends the command; the box shows its message and the
+// event loop goes on.
 
 #include <QApplication>
 #include <QString>
 #include <string>
+
+#include "app/settings_change_filter.h"
 
 #include <functional>
 
@@ -28,4 +31,5 @@ class Application : public QApplication {
 
  private:
   QString title_;
+  SettingsChangeFilter settingsChange_;
 };

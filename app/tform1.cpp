@@ -18,9 +18,14 @@
 
 namespace {
 
+// Tahoma where there is one: every Windows has it (its dialogs' font), it
+// holds Cyrillic, and at 11 pixels its text is 13 high, as the layout was
+// recorded with. Windows' own MS Sans Serif is a bitmap font of the system's
+// code page, without Cyrillic outside Russian systems. Elsewhere DejaVu
+// Sans, 13 high at 11 pixels too.
 QFont FormFont(int logicalDpi) {
   QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans")});
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(logicalDpi == kRecordedDpi ? kFormFontPixels
                                                : MultiplyDivide(kFormFontPixels, logicalDpi, kRecordedDpi));
@@ -119,7 +124,17 @@ void TForm1::TakeNumberMarksFromLocale() {
   Chart1->model.Labels = {marks.decimalMark, marks.thousandsSeparator};
 }
 
-void TForm1::Button1Click() { pairstat::RunLoadCommand(state, Memo1->Lines); }
+void TForm1::Button1Click() {
+  // A failed load lets go of the sample file at once rather than at the
+  // next load: while the file is held, no editor can save a corrected
+  // data.txt on Windows, where the file is shared for reading alone.
+  try {
+    pairstat::RunLoadCommand(state, Memo1->Lines);
+  } catch (...) {
+    state.DataFile.Release();
+    throw;
+  }
+}
 
 void TForm1::Button2Click() { close(); }
 

@@ -6,7 +6,7 @@ namespace pairstat::chart {
 
 QFont ChartFont() {
   QFont font;
-  font.setFamilies({QStringLiteral("DejaVu Sans")});
+  font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Tahoma")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   return font;

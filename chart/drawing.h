@@ -25,7 +25,8 @@ struct ChartStyle {
   bool operator==(const ChartStyle&) const = default;
 };
 
-// The chart's own font, DejaVu Sans at 11 pixels.
+// The chart's own font, DejaVu Sans at 11 pixels; Tahoma where there is
+// no DejaVu Sans (Windows), rather than a font of Qt's choice.
 QFont ChartFont();
 // The look of a chart drawn away from any window (pictures, tests,
 // benchmarks): the chart's font, black text on Qt's default face colour.

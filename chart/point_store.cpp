@@ -26,6 +26,16 @@ std::uint32_t PointsUpTo(const Point* points, std::uint32_t count, double x) {
 std::uint32_t PointStore::Grown(std::uint32_t capacity) { return std::min(capacity + kGrowth, kBlockSize); }
 
 std::pair<std::size_t, std::uint32_t> PointStore::FindPlace(double x) const {
+  // Past a NaN x the points are not sorted and no search finds the place:
+  // walk back from the end past every greater x, as the rule says.
+  if (hasNaNX_) {
+    for (std::size_t b = blocks_.size(); b-- > 0;) {
+      const Block& block = *blocks_[b];
+      for (std::uint32_t i = block.size; i > 0; --i)
+        if (!(block.points[i - 1].x > x)) return {b, i};
+    }
+    return {0, 0};
+  }
   // The first block whose last x is greater than x; the point goes into it,
   // after its points with x less than or equal. Past every block: the end.
   const std::size_t block = static_cast<std::size_t>(std::upper_bound(lastX_.begin(), lastX_.end(), x) - lastX_.begin());

@@ -79,6 +79,9 @@ class RunList {
   }
 
  private:
+  // The store's tests break one invariant at a time and see it named.
+  friend class PointStoreBreaker;
+
   typename std::vector<Run>::iterator RunAt(std::size_t index) { return runs_.begin() + static_cast<std::ptrdiff_t>(index); }
   void ShiftFrom(std::size_t first) {
     for (std::size_t i = first; i < runs_.size(); ++i) ++runs_[i].start;

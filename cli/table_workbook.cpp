@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "analysis/display_text.h"
+#include "cli/ascii_case.h"
 #include "cli/failure_message.h"
 #include "cli/pending_file.h"
 #include "cli/table_text.h"
@@ -39,7 +40,8 @@ constexpr std::size_t kLongestCellText = 32767;  // characters
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 // The document's date: SOURCE_DATE_EPOCH, for reproducible builds of
-// documents, when it is a plain number of seconds.
+// documents, when it is a plain number of seconds. libxlsxwriter takes a
+// date of 0 for "now", so the epoch itself is written a second after it.
 time_t DocumentDate() {
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
   if (epoch == nullptr) return kFixedDate;
@@ -47,7 +49,7 @@ time_t DocumentDate() {
   const std::string_view text(epoch);
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
   if (error != std::errc() || end != text.data() + text.size() || text.empty() || seconds < 0) return kFixedDate;
-  return static_cast<time_t>(seconds);
+  return static_cast<time_t>(std::max(seconds, 1LL));
 }
 
 std::size_t CharacterCount(std::string_view text) {
@@ -72,7 +74,10 @@ std::size_t NumberFormatOf(std::string_view text) {
 
 std::string NumberFormatCode(std::size_t index) {
   std::string code = "0";
-  if (index / 2 > 0) code += "." + std::string(index / 2, '0');
+  if (index / 2 > 0) {
+    code += '.';
+    code.append(index / 2, '0');
+  }
   if (index % 2 == 1) code += "E+00";
   return code;
 }
@@ -407,10 +412,7 @@ std::string SheetNameOf(std::string_view path) {
   // A name cannot begin or end with an apostrophe.
   if (!name.empty() && name.front() == '\'') name.front() = '_';
   if (!name.empty() && name.back() == '\'') name.back() = '_';
-  std::string lower = name;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (name.empty() || lower == kSummarySheet || lower == "history") return "table";
+  if (name.empty() || EqualsIgnoringCase(name, kSummarySheet) || EqualsIgnoringCase(name, "history")) return "table";
   return name;
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cli/failure_message.h"
+#include "cli/ascii_case.h"
 #include "cli/pending_file.h"
 #include "cli/table_text.h"
 #include "cli/table_workbook.h"
@@ -45,16 +46,7 @@ class TextTableWriter : public TableWriter {
 
 }  // namespace
 
-bool IsWorkbookName(std::string_view name) {
-  constexpr std::string_view kSuffix = ".xlsx";
-  if (name.size() < kSuffix.size()) return false;
-  for (std::size_t i = 0; i < kSuffix.size(); ++i) {
-    char c = name[name.size() - kSuffix.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kSuffix[i]) return false;
-  }
-  return true;
-}
+bool IsWorkbookName(std::string_view name) { return EndsWithIgnoringCase(name, ".xlsx"); }
 
 std::unique_ptr<TableWriter> MakeTableWriter(const Options& options, OutputFile& standardOutput) {
   if (options.output.empty()) return std::make_unique<TextTableWriter>(standardOutput);

@@ -92,22 +92,31 @@ endfunction()
 # starts keep the listing's output pipe open; and each case would pay for a
 # start of Wine.
 function(pairstat_wine_gtest name)
-  pairstat_wine_fixture()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
-  pairstat_test_environment(TESTS ${name} VARIABLES WINEPREFIX=${PAIRSTAT_WINE_PREFIX} ${ARGN})
+  pairstat_test_environment(TESTS ${name} PROGRAM_OF_THIS_BUILD VARIABLES ${ARGN})
 endfunction()
 
 # Runs the given tests (registered with add_test) in the tests' environment
 # with the given further variables, each stopped after TIMEOUT seconds
 # (default PAIRSTAT_PROGRAM_TIMEOUT: such a test runs a whole program).
-# Usage: pairstat_test_environment(TESTS NAME... [VARIABLES VARIABLE=VALUE...] [TIMEOUT SECONDS])
+# PROGRAM_OF_THIS_BUILD: the tests run a program of this build, which
+# cross-built for Windows runs under Wine, after the fixture "wine".
+# Usage: pairstat_test_environment(TESTS NAME... [PROGRAM_OF_THIS_BUILD] [VARIABLES VARIABLE=VALUE...]
+#                                  [TIMEOUT SECONDS])
 function(pairstat_test_environment)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "TESTS;VARIABLES" ${ARGN})
+  cmake_parse_arguments(ARG "PROGRAM_OF_THIS_BUILD" "TIMEOUT" "TESTS;VARIABLES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT ${PAIRSTAT_PROGRAM_TIMEOUT})
   endif()
   set(environment ${PAIRSTAT_TEST_ENVIRONMENT} ${ARG_VARIABLES})
+  if(ARG_PROGRAM_OF_THIS_BUILD AND PAIRSTAT_TESTS_UNDER_WINE)
+    pairstat_wine_fixture()
+    set_tests_properties(${ARG_TESTS} PROPERTIES FIXTURES_REQUIRED wine)
+    # Wine keeps the Unix side's QT_ variables (the host's Qt settings) from
+    # Windows programs: it hands them WINEQT_NAME as QT_NAME.
+    list(TRANSFORM environment REPLACE "^QT_" "WINEQT_")
+    list(APPEND environment WINEPREFIX=${PAIRSTAT_WINE_PREFIX})
+  endif()
   set_tests_properties(${ARG_TESTS} PROPERTIES
     ENVIRONMENT "${environment}"
     ENVIRONMENT_MODIFICATION "${PAIRSTAT_TEST_ENVIRONMENT_MODIFICATION}"

@@ -6,7 +6,9 @@
 #                                      wineserver and Wine's services running
 #   wine-run.sh --stop                 ends every program of the prefix and its wineserver
 # Wine prints no messages of its own, installs neither Mono nor Gecko, writes
-# no menu entries and needs no display. The Unix side is in a UTF-8 locale
+# no menu entries and needs no display: the caller's DISPLAY is dropped, and
+# only PAIRSTAT_WINE_DISPLAY names one for Wine (the window's tests on an
+# Xvfb of their own; the prefix's wineserver and desktop are then on it). The Unix side is in a UTF-8 locale
 # (the caller's where it is one, else C.UTF-8), as Wine turns Windows file
 # names into Unix ones in the locale's character set: in the C locale a
 # non-ASCII name is lost.
@@ -21,6 +23,9 @@ esac
 export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all LC_ALL
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 unset DISPLAY WAYLAND_DISPLAY
+if [ -n "${PAIRSTAT_WINE_DISPLAY-}" ]; then
+  export DISPLAY=$PAIRSTAT_WINE_DISPLAY
+fi
 
 case ${1-} in
   --start)

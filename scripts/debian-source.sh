@@ -6,7 +6,8 @@
 #   debian_source_init STATE_DIR    sets up the state (the source lists
 #                                   fetched once a day) and the array apt_source
 #   step NAME COMMAND...            runs a command with its output in $work/NAME.log
-#   fetch_source PACKAGE[=VERSION]  unpacks a source package in $work
+#   fetch_source PACKAGE[=VERSION] [optional]  unpacks a source package in
+#       $work; optional: returns 1 where the mirror has no file of it at all
 # Expects set -euo pipefail, and $work for the last two.
 
 debian_source_init() {
@@ -65,7 +66,12 @@ step() {
 fetch_source() {
   local package=${1%%=*} log=$work/fetch-${1%%=*}.log orig
   "${apt_source[@]}" source "$1" >"$log" 2>&1 && return
-  orig=$(ls "$work/${package}_"*.orig.tar.* 2>/dev/null | head -n 1)
+  # Seen for Debian 13's libxlsxwriter: the mirror has no file of it.
+  if [ "${2:-}" = optional ] && grep -q "\.dsc  404" "$log" && ! ls "$work/${package}_"*.orig.tar.* >/dev/null 2>&1; then
+    echo "$0: the mirror has no source of $1" >&2
+    return 1
+  fi
+  orig=$(ls "$work/${package}_"*.orig.tar.* 2>/dev/null | head -n 1) || true
   if [ -z "$orig" ] || ! grep -q "debian\.tar\..*404" "$log"; then
     echo "$0: failed: apt-get source $1" >&2
     tail -n 40 "$log" >&2

@@ -63,7 +63,9 @@ cd "$work"
 SECONDS=0
 fetch_source gmp
 fetch_source mpfr4
-fetch_source libxlsxwriter
+# Without libxlsxwriter the Windows tool is built without workbooks.
+workbooks=yes
+fetch_source libxlsxwriter optional || workbooks=no
 echo "fetched gmp $gmp, mpfr4 $mpfr and libxlsxwriter $xlsxwriter in $SECONDS s" >&2
 
 # GMP for a generic x86_64, as Debian's amd64 package is built: its
@@ -105,15 +107,19 @@ echo "built mpfr4 $mpfr in $SECONDS s" >&2
 # workbook is the Linux tool's to the byte. Its numbers go through printf's
 # %.16G: MinGW-w64's own printf (__USE_MINGW_ANSI_STDIO) writes them as
 # glibc does, where the system's would write three exponent digits.
-SECONDS=0
-xlsxwriter_source=$(cd "$work"/libxlsxwriter-*/ && pwd)
-step xlsxwriter-configure cmake -S "$xlsxwriter_source" -B xlsxwriter-build \
-  -DCMAKE_TOOLCHAIN_FILE="$top/cmake/x86_64-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_C_FLAGS=-D__USE_MINGW_ANSI_STDIO=1 -DBUILD_SHARED_LIBS=OFF -DUSE_SYSTEM_MINIZIP=OFF \
-  -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
-step xlsxwriter-make cmake --build xlsxwriter-build -j "$jobs"
-step xlsxwriter-install env DESTDIR="$stage" cmake --install xlsxwriter-build
-echo "built libxlsxwriter $xlsxwriter in $SECONDS s" >&2
+if [ $workbooks = yes ]; then
+  SECONDS=0
+  xlsxwriter_source=$(cd "$work"/libxlsxwriter-*/ && pwd)
+  step xlsxwriter-configure cmake -S "$xlsxwriter_source" -B xlsxwriter-build \
+    -DCMAKE_TOOLCHAIN_FILE="$top/cmake/x86_64-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS=-D__USE_MINGW_ANSI_STDIO=1 -DBUILD_SHARED_LIBS=OFF -DUSE_SYSTEM_MINIZIP=OFF \
+    -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DCMAKE_INSTALL_PREFIX="$prefix"
+  step xlsxwriter-make cmake --build xlsxwriter-build -j "$jobs"
+  step xlsxwriter-install env DESTDIR="$stage" cmake --install xlsxwriter-build
+  echo "built libxlsxwriter $xlsxwriter in $SECONDS s" >&2
+else
+  echo "$0: the Windows tool is built without workbooks" >&2
+fi
 
 SECONDS=0
 step googletest-configure cmake -S /usr/src/googletest -B googletest-build \

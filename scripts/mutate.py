@@ -265,13 +265,20 @@ class Runner:
         self.lock = threading.Lock()
         self.children = set()
 
-    def run(self, command, timeout=None, **kwargs):
+    def run(self, command, timeout=None, siblings=None, **kwargs):
+        """(exit status, output), the status None after a timeout. A child
+        started while siblings is cancelled, or ended by its cancel, gives
+        (None, "") as well."""
         if self.stopping.is_set():
             raise Stopped()
-        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                 start_new_session=True, **kwargs)
         with self.lock:
+            if siblings is not None and siblings.cancelled:
+                return None, ""
+            child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     start_new_session=True, **kwargs)
             self.children.add(child)
+            if siblings is not None:
+                siblings.children.add(child)
         try:
             output, _ = child.communicate(timeout=timeout)
             return child.returncode, output.decode(errors="replace")
@@ -282,8 +289,17 @@ class Runner:
         finally:
             with self.lock:
                 self.children.discard(child)
+                if siblings is not None:
+                    siblings.children.discard(child)
             if self.stopping.is_set():
                 raise Stopped()
+
+    def cancel(self, siblings):
+        """Ends every child of siblings and keeps new ones from starting."""
+        with self.lock:
+            siblings.cancelled = True
+            for child in list(siblings.children):
+                self.end(child)
 
     @staticmethod
     def end(child):
@@ -299,11 +315,20 @@ class Runner:
                 self.end(child)
 
 
+class Siblings:
+    """Children that end together: the test runs of one mutant."""
+
+    def __init__(self):
+        self.children = set()
+        self.cancelled = False
+
+
 class Copy:
     """One private copy of the tree with its own build folder."""
 
-    def __init__(self, scratch, index, runner, build_jobs, sanitize=False):
+    def __init__(self, scratch, index, runner, build_jobs, sanitize=False, test_jobs=1):
         self.sanitize = sanitize
+        self.test_jobs = test_jobs
         self.tree = os.path.join(scratch, "tree-%d" % index)
         self.build = os.path.join(self.tree, "build")
         self.pending = os.path.join(scratch, "pending-%d.json" % index)
@@ -392,11 +417,11 @@ class Copy:
             group["cases"] += filters
         return list(groups.values())
 
-    def run(self, command, group, timeout):
+    def run(self, command, group, timeout, siblings=None):
         # AddressSanitizer reserves terabytes of address space for its
         # shadow: no limit there, the sanitizer's allocator has its own.
         environment = {k: v for k, v in dict(os.environ, **group["environment"]).items() if v is not None}
-        return self.runner.run(command, timeout=timeout, cwd=group["cwd"], env=environment,
+        return self.runner.run(command, timeout=timeout, siblings=siblings, cwd=group["cwd"], env=environment,
                                preexec_fn=None if self.sanitize else limit_memory)
 
     def time_tests(self, groups):
@@ -443,15 +468,40 @@ class Copy:
     def run_tests(self, changed):
         """'killed', 'survived' or 'timeout'. Quick runs before slow ones,
         and among each the executables the mutant changed first, as they are
-        the likeliest to fail."""
-        order = sorted(enumerate(self.runs), key=lambda r: (r[1]["slow"], r[1]["command"][0] not in changed, r[0]))
-        for _, test in order:
-            code, _ = self.run(test["command"], test, 30 + 10 * test["seconds"])
-            if code is None:
-                return "timeout"
-            if code != 0:
-                return "killed"
-        return "survived"
+        the likeliest to fail; test_jobs of them at once, all ended as soon
+        as one fails."""
+        order = collections.deque(test for _, test in sorted(
+            enumerate(self.runs), key=lambda r: (r[1]["slow"], r[1]["command"][0] not in changed, r[0])))
+        siblings = Siblings()
+        outcome = ["survived"]
+        lock = threading.Lock()
+
+        def work():
+            while True:
+                with lock:
+                    if not order or siblings.cancelled:
+                        return
+                    test = order.popleft()
+                try:
+                    code, _ = self.run(test["command"], test, 30 + 10 * test["seconds"], siblings)
+                except Stopped:
+                    return  # told below
+                with lock:
+                    if siblings.cancelled:
+                        return
+                    if code is None or code != 0:
+                        outcome[0] = "timeout" if code is None else "killed"
+                        self.runner.cancel(siblings)
+                        return
+
+        threads = [threading.Thread(target=work) for _ in range(max(1, self.test_jobs))]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        if self.runner.stopping.is_set():
+            raise Stopped()
+        return outcome[0]
 
     def baseline(self, exclude, files):
         """Builds the unchanged tree and times its tests."""
@@ -540,6 +590,7 @@ def main():
     parser.add_argument("--count", type=int, default=300, help="how many mutants (default 300)")
     parser.add_argument("--jobs", type=int, default=6, help="mutants at once, each in its own copy (default 6)")
     parser.add_argument("--build-jobs", type=int, default=2, help="compilers per copy (default 2)")
+    parser.add_argument("--test-jobs", type=int, help="test programs at once per copy (default: --build-jobs)")
     parser.add_argument("--scratch", help="where the copies live (default build-mutate/, with --sanitize "
                         "build-mutate-sanitized/)")
     parser.add_argument("--sanitize", action="store_true",
@@ -549,8 +600,11 @@ def main():
     parser.add_argument("--survivors-of", metavar="JOURNAL",
                         help="try again only the survivors recorded in JOURNAL, where their lines still are")
     parser.add_argument("--only", metavar="REGEX", help='only lines whose "path:line" matches')
-    parser.add_argument("--exclude", default="end_to_end|^dist_",
-                        help="tests not run, a regular expression (default: the end-to-end and packaging ones)")
+    # The check that every test has a timeout reads the list of tests, no
+    # program: no planted fault can change its outcome.
+    parser.add_argument("--exclude", default="end_to_end|^dist_|^every_test_has_a_timeout$",
+                        help="tests not run, a regular expression (default: the end-to-end and packaging ones, and "
+                        "the check of the tests' timeouts)")
     parser.add_argument("--list", action="store_true", help="print the mutants and stop")
     args = parser.parse_args()
     if args.scratch is None:
@@ -594,7 +648,9 @@ def main():
             signal.signal(number, on_signal)
 
     files = source_files()
-    copies = [Copy(args.scratch, k, runner, args.build_jobs, args.sanitize) for k in range(max(1, min(args.jobs, len(todo))))]
+    test_jobs = args.test_jobs if args.test_jobs is not None else args.build_jobs
+    copies = [Copy(args.scratch, k, runner, args.build_jobs, args.sanitize, test_jobs)
+              for k in range(max(1, min(args.jobs, len(todo))))]
     queue = collections.deque(todo)
     journal_lock = threading.Lock()
     done_count = [len(mutants) - len(todo)]

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that pairstat needs for one purpose:
 #   scripts/setup.sh          building and running the program
-#   scripts/setup.sh test     the above and everything the tests use
+#   scripts/setup.sh test     the above and everything the tests use (the
+#                             tools of scripts/mingw-qt.sh among it)
 #   scripts/setup.sh bench    the above and the benchmarks' peers
 #   scripts/setup.sh windows-gui  building and the tools of scripts/mingw-qt.sh
 # Idempotent: installs nothing when everything is present. As root it runs
@@ -40,18 +41,25 @@ test=(
   # (on MinGW-w64's zlib) and GoogleTest built for it (scripts/mingw-deps.sh).
   # The names are Debian 12's and 13's.
   g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 m4 googletest libz-mingw-w64-dev
+  # The Windows programs' icon (icotool) and the test of their resources (wrestool).
+  icoutils
+  # The window under Wine: Wine's own Tahoma, the font of every Windows
+  # that the window's text is set in there.
+  fonts-wine
 )
-# R is the table benchmark's peer, beside Python 3's standard library.
-bench=(libbenchmark-dev qt6-charts-dev libqt6opengl6-dev libqcustomplot-dev libxcb1-dev hyperfine r-base-core)
 # Qt for Windows (scripts/mingw-qt.sh): Debian's source fetched by apt-get
 # source and unpacked by dpkg-source, built by CMake and Ninja against the
-# host's Qt tools of the build list; perl runs Qt 6.4's syncqt.pl.
-windows_gui=(dpkg-dev xz-utils perl ninja-build)
+# host's Qt tools of the build list; perl runs Qt 6.4's syncqt.pl. The test
+# command builds the window for Windows on it. The window's icon for
+# Windows: icotool.
+windows_gui=(dpkg-dev xz-utils perl ninja-build icoutils)
+# R is the table benchmark's peer, beside Python 3's standard library.
+bench=(libbenchmark-dev qt6-charts-dev libqt6opengl6-dev libqcustomplot-dev libxcb1-dev hyperfine r-base-core)
 
 case $purpose in
   build) packages=("${build[@]}") ;;
-  test) packages=("${build[@]}" "${test[@]}") ;;
-  bench) packages=("${build[@]}" "${test[@]}" "${bench[@]}") ;;
+  test) packages=("${build[@]}" "${test[@]}" "${windows_gui[@]}") ;;
+  bench) packages=("${build[@]}" "${test[@]}" "${windows_gui[@]}" "${bench[@]}") ;;
   windows-gui) packages=("${build[@]}" "${windows_gui[@]}") ;;
   *) echo "usage: $0 [build|test|bench|windows-gui]" >&2; exit 2 ;;
 esac

@@ -77,6 +77,8 @@ TEST(NumberToText, SixteenthDigitAloneDecidesTheRounding) {
   // Carry through every digit: fifteen nines and a five.
   EXPECT_EQ(NumberToText(Nearest("99999999999999.95"), '.'), "100000000000000");
   EXPECT_EQ(NumberToText(Nearest("0.000099999999999999951"), '.'), "0.0001");
+  // ...and through every digit but the first, which takes it.
+  EXPECT_EQ(NumberToText(Nearest("1.99999999999999996"), '.'), "2");
 }
 
 // The significant digits and decimal exponent a text shows.

@@ -228,6 +228,11 @@ TEST_F(SampleReader, HoldsAtMostTheBoundOfALine) {
   ReadSampleLine(state);
   EXPECT_EQ(state.LineBuffer, "next") << "the rest of the cut line was not skipped";
   EXPECT_EQ(state.DataFile.LinesRead(), 3);
+  // A line of the bound's length exactly is held as it is.
+  const std::string atBound = "7" + std::string(kBound - 2, ' ') + "5";
+  OpenSampleFile(state, directory.Write("bound.txt", atBound + "\r\n"));
+  ReadSampleLine(state);
+  EXPECT_EQ(state.LineBuffer, atBound);
 }
 
 // The lines begun, counted from the binding, and whether an LF alone was

@@ -14,14 +14,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <cxxabi.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <typeinfo>
 
 #include <filesystem>
 #include <map>
-#include <fstream>
 #include <functional>
 
 #include "analysis/failures.h"
@@ -30,6 +27,7 @@
 #include "app/form_placement.h"
 #include "app/form_scaling.h"
 #include "app/qt_translations.h"
+#include "tests/support/process_resources.h"
 #include "tests/support/temporary_directory.h"
 
 namespace {
@@ -124,6 +122,16 @@ TEST_F(Form, StandsAtItsStoredPlaceWithItsCaption) {
   EXPECT_EQ(form.frameGeometry().size(), QSize(941, 516)) << "no window manager adds a frame here";
   EXPECT_EQ(form.objectName(), QStringLiteral("Form1"));
   EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+}
+
+// The frame lies inside the screen it stands on: at the stored place, or,
+// where no screen holds that place, on the primary screen. The run on a
+// screen away from the stored place is registered apart.
+TEST_F(Form, FrameLiesOnAScreen) {
+  const QScreen* screen = QGuiApplication::screenAt(form.frameGeometry().center());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->availableGeometry().contains(form.frameGeometry()))
+      << form.frameGeometry().x() << "," << form.frameGeometry().y();
 }
 
 // The icon that the window shows, in each size a window manager draws, made
@@ -377,24 +385,42 @@ TEST_F(Form, ABadLineOfAMegabyteGivesABoxThatFitsTheScreen) {
   ASSERT_TRUE(cut.hasMatch()) << shown.left(100).toStdString();
   EXPECT_TRUE(message.startsWith(cut.captured(1)));
   EXPECT_TRUE(message.endsWith(cut.captured(3)));
+  // The first 600 characters and the last 120: the bad line's start and the
+  // whole of the sentence after it.
+  EXPECT_EQ(cut.captured(1).size(), 600);
+  EXPECT_EQ(cut.captured(3).size(), 120);
   EXPECT_EQ(cut.captured(1).size() + cut.captured(2).toLongLong() + cut.captured(3).size(), message.size());
+}
+
+// A message of 760 characters is shown whole, one of 761 cut.
+TEST_F(Form, OnlyAMessageLongerThan760CharactersIsCut) {
+  for (const auto& [length, cut] : {std::pair{760, false}, {761, true}}) {
+    // "'LINE' is not a valid floating point value.": 39 characters more.
+    const std::string line = std::string(static_cast<std::size_t>(length - 40), '7') + "x";
+    directory.Write("data.txt", "header\r\n" + line + "\r\n");
+    const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
+    ASSERT_EQ(boxes.size(), 1u) << length;
+    QString shown = boxes[0].text;
+    shown.remove(QChar(0x200B));
+    EXPECT_EQ(shown.contains(QStringLiteral("characters left out")), cut) << length;
+    if (!cut) {
+      EXPECT_EQ(shown.size(), length);
+    }
+  }
 }
 
 TEST_F(Form, RunningOutOfMemoryShowsABoxAndTheWindowGoesOn) {
 #ifdef PAIRSTAT_SANITIZED
   GTEST_SKIP() << "operator new does not throw under AddressSanitizer";
 #endif
+  if (!pairstat::testing::kLimitsAddressSpace) GTEST_SKIP() << "no limit of the process's memory here";
   // A line of 300 MB where the process may grow by 150 MB at most.
   directory.Write("data.txt", "header\r\n" + std::string(300'000'000, '7') + "\r\n");
-  rlimit before{};
-  getrlimit(RLIMIT_AS, &before);
-  long pages = 0;
-  std::ifstream("/proc/self/statm") >> pages;
-  rlimit limited = before;
-  limited.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + 150'000'000;
-  ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
-  const std::vector<Box> boxes = ClickExpectingBoxes(form.Button1);
-  setrlimit(RLIMIT_AS, &before);
+  std::vector<Box> boxes;
+  {
+    const pairstat::testing::AddressSpaceCeiling ceiling(150'000'000);
+    boxes = ClickExpectingBoxes(form.Button1);
+  }
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QStringLiteral("Out of memory."));
 

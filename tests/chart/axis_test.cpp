@@ -16,6 +16,9 @@ namespace {
 TEST(Axis, InflationPutsTheEndsMarginPixelsInside) {
   EXPECT_EQ(InflatedRange({0, 10}, 110, 5), (AxisRange{-0.5, 10.5}));
   EXPECT_EQ(InflatedRange({3, 3}, 110, 5), (AxisRange{3, 3})) << "a degenerate range stays";
+  // An axis of two margins or less has no room inside them: no widening.
+  EXPECT_EQ(InflatedRange({0, 10}, 12, 5), (AxisRange{-25, 35}));
+  EXPECT_EQ(InflatedRange({0, 10}, 10, 5), (AxisRange{0, 10}));
   const AxisRange inflated = InflatedRange({-100, 100}, 300, 5);
   const AxisScale scale(inflated, 20, 320);
   EXPECT_EQ(scale.ToPixel(-100), 25);
@@ -213,14 +216,18 @@ TEST(Axis, CountsTheDistinctDoublesOfARange) {
 
 TEST(Axis, NeighbouringLabelsKeepTheirExtentAndTheGapApart) {
   // Labels 10 pixels long, a gap of 2, 0 to 10: steps of 1 fit from 12
-  // pixels apart.
+  // pixels apart. An axis whose ends fall on one pixel has no label; one
+  // pixel longer, it has one.
   const auto ten = [](const std::string&) { return 10; };
   const struct {
     int pixels;
     std::size_t ticks;
-  } cases[] = {{110, 6}, {119, 6}, {120, 11}, {130, 11}};
+  } cases[] = {{0, 0}, {1, 1}, {2, 1}, {110, 6}, {119, 6}, {120, 11}, {130, 11}};
+  // The same wherever the axis starts.
   for (const auto& c : cases)
-    EXPECT_EQ(AxisTicks(AxisScale({0, 10}, 0, c.pixels), {}, ten, 2).size(), c.ticks) << c.pixels << " pixels";
+    for (const int from : {0, 100})
+      EXPECT_EQ(AxisTicks(AxisScale({0, 10}, from, from + c.pixels), {}, ten, 2).size(), c.ticks)
+          << c.pixels << " pixels from " << from;
 }
 
 TEST(Axis, NoMoreThanTwoHundredTicksHoweverSmallTheLabels) {

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <random>
@@ -64,6 +65,16 @@ void MixedColourCirclesWithNaNs(ChartModel& model) {
   for (int i = 0; i < 3000; ++i) {
     const double x = i % 200 == 100 ? std::numeric_limits<double>::quiet_NaN() : Below(random, 40);
     model.Series1.AddPoint(x, Below(random, 25), "", colours[random() % 3]);
+  }
+}
+
+// A line of one colour with NaN x among its points: out of order, the fast
+// path joins its points one by one.
+void OneColourLineWithNaNs(ChartModel& model) {
+  std::mt19937 random(13);
+  for (int i = 0; i < 2000; ++i) {
+    const double x = i % 150 == 75 ? std::numeric_limits<double>::quiet_NaN() : Below(random, 100);
+    model.Series2.AddPoint(x, Below(random, 1000), "", clBlue);
   }
 }
 
@@ -140,6 +151,7 @@ TEST(Painter, FastPathDrawsWhatEveryPointDraws) {
       {"mixed colour circles", MixedColourCircles},
       {"mixed colour circles with NaN x", MixedColourCirclesWithNaNs},
       {"mixed colour line", MixedColourLine},
+      {"one colour line with NaN x", OneColourLineWithNaNs},
       {"repeated presses", RepeatedPresses},
       {"tall columns", TallColumns},
       {"a tall column with a NaN", TallColumnWithNaN},
@@ -400,8 +412,10 @@ TEST_F(ChartWidget, BeforeAnyLoadShowsOneRedCircleInTheMiddleOnABlueLine) {
   RunPlotCommand(state, chart.Series1, chart.Series2);
   const QImage picture = Picture();
   const ChartLayout layout = Layout();
-  const int cx = (layout.plot.left + layout.plot.right) / 2, cy = (layout.plot.top + layout.plot.bottom) / 2;
-  EXPECT_EQ(layout.x.ToPixel(0), cx);
+  // The point stands in the middle, to the half pixel that rounds up where
+  // the plot is an odd number of pixels wide (as the labels' font makes it).
+  const int cx = layout.x.ToPixel(0), cy = (layout.plot.top + layout.plot.bottom) / 2;
+  EXPECT_LE(std::abs(2 * cx - (layout.plot.left + layout.plot.right)), 1) << cx;
   EXPECT_TRUE(IsColour(picture.pixel(cx, cy - 2), Qt::red));
   EXPECT_TRUE(IsColour(picture.pixel(cx - 4, cy - 1), Qt::black)) << "the outline 4 pixels left";
   EXPECT_TRUE(IsColour(picture.pixel(cx + 4, cy + 1), Qt::black));
@@ -426,6 +440,31 @@ TEST_F(ChartWidget, LegendShowsAGreenLineAndARedCircle) {
   EXPECT_TRUE(IsColour(picture.pixel(line.left + 3, (line.top + line.bottom) / 2), QColor(0, 128, 0)));
   EXPECT_TRUE(IsColour(picture.pixel(layout.legend.right + 2, layout.legend.bottom + 2), Qt::black)) << "the shadow";
   EXPECT_TRUE(IsColour(picture.pixel(layout.plot.left, layout.plot.top + 10), Qt::black)) << "the frame";
+}
+
+// The chart's edge is raised: white above and left, grey below and right.
+TEST_F(ChartWidget, StandsRaisedOnItsForm) {
+  const QImage picture = Picture();
+  const PixelRect& edge = Layout().chart;
+  const int middleX = (edge.left + edge.right) / 2, middleY = (edge.top + edge.bottom) / 2;
+  const QColor grey(128, 128, 128);
+  EXPECT_TRUE(IsColour(picture.pixel(middleX, edge.top), Qt::white));
+  EXPECT_TRUE(IsColour(picture.pixel(edge.left, middleY), Qt::white));
+  EXPECT_TRUE(IsColour(picture.pixel(middleX, edge.bottom), grey));
+  EXPECT_TRUE(IsColour(picture.pixel(edge.right, middleY), grey));
+  EXPECT_TRUE(IsColour(picture.pixel(edge.right, edge.bottom), grey));
+  EXPECT_FALSE(IsColour(picture.pixel(middleX, edge.top + 1), Qt::white)) << "one pixel wide";
+}
+
+// The layout measures with the chart's font, a new one too.
+TEST_F(ChartWidget, ANewFontGivesTheLayoutItsMeasures) {
+  QFont larger = chart.font();
+  larger.setPixelSize(2 * QFontMetrics(larger).height());
+  chart.setFont(larger);
+  const QFontMetrics metrics(larger);
+  const ChartLayout layout = Layout();
+  EXPECT_EQ(layout.title.width, metrics.horizontalAdvance(QStringLiteral("TChart")));
+  EXPECT_EQ(layout.title.height, metrics.height());
 }
 
 TEST_F(ChartWidget, EachLegendTextStandsInItsOwnRowInsideTheLegend) {
@@ -587,6 +626,33 @@ TEST_F(ChartWidget, AddingPointsOnlySchedulesARepaint) {
   EXPECT_EQ(paints, 0);
   QApplication::processEvents();
   EXPECT_EQ(paints, 1);
+}
+
+// While the left button drags, the dotted rectangle from where it was
+// pressed to where the mouse is shows, and nothing else is drawn dark
+// inside the plot area.
+TEST_F(ChartWidget, AZoomDragShowsItsRectangle) {
+  const ChartLayout layout = Layout();
+  const QPoint middle((layout.plot.left + layout.plot.right) / 2, (layout.plot.top + layout.plot.bottom) / 2);
+  const QPoint from = middle - QPoint(40, 30), to = middle + QPoint(30, 20);
+  QTest::mousePress(&chart, Qt::LeftButton, {}, from);
+  QTest::mouseMove(&chart, to);
+  const QImage picture = Picture();
+  QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+  int onTheOutline = 0;
+  std::set<int> sides;
+  for (int y = layout.plot.top + 1; y < layout.plot.bottom; ++y)
+    for (int x = layout.plot.left + 1; x < layout.plot.right; ++x) {
+      if (QColor(picture.pixel(x, y)).lightness() >= 128) continue;
+      const bool inside = x >= from.x() && x <= to.x() && y >= from.y() && y <= to.y();
+      const bool onEdge = x == from.x() || x == to.x() || y == from.y() || y == to.y();
+      EXPECT_TRUE(inside && onEdge) << "a dark pixel at " << x << ", " << y;
+      if (!(inside && onEdge)) return;
+      ++onTheOutline;
+      sides.insert(x == from.x() ? 0 : x == to.x() ? 1 : y == from.y() ? 2 : 3);
+    }
+  EXPECT_EQ(sides.size(), 4u) << "dots on every side";
+  EXPECT_GT(onTheOutline, 40);
 }
 
 TEST_F(ChartWidget, MouseZoomsScrollsAndRestores) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "chart/chart_layout.h"
 #include "chart/chart_model.h"
 #include "tests/support/exact_extended.h"
@@ -267,6 +269,28 @@ TEST(ChartLayout, PlacesEveryPartToThePixel) {
   // or 38 at 497, where they are taken.
   EXPECT_EQ(LayOutChart(chart, 460, 457, text).xTicks.size(), 5u);
   EXPECT_EQ(LayOutChart(chart, 497, 457, text).xTicks.size(), 11u);
+  // A left axis without finite ends has no labels, and keeps no room for
+  // them: the margin, the gap and the marks.
+  ChartModel unlabelled;
+  unlabelled.Series1.AddPoint(0, std::numeric_limits<double>::infinity(), "", clRed);
+  const ChartLayout bare = LayOutChart(unlabelled, 417, 457, text);
+  EXPECT_TRUE(bare.yTicks.empty());
+  EXPECT_EQ(bare.plot.left, 4 + 3 + 4);
+}
+
+// The left axis's labels, a line high, keep 2 pixels between them: 0 to
+// 10 in steps of 1 where those stand 15 pixels apart (a plot area 150
+// high), in steps of 2 a pixel lower.
+TEST(ChartLayout, LeftLabelsKeepTwoPixelsBetweenThem) {
+  ChartModel chart;
+  chart.Series2.AddPoint(0, 0, "", clBlue);
+  chart.Series2.AddPoint(1, 10, "", clBlue);
+  const TextMeasure text{[](const std::string& s) { return 7 * static_cast<int>(s.size()); }, 13};
+  for (const auto& [height, ticks] : {std::pair{199, 11u}, {198, 6u}}) {
+    const ChartLayout layout = LayOutChart(chart, 417, height, text);
+    EXPECT_EQ(layout.y.PixelCount(), height - 48) << height;
+    EXPECT_EQ(layout.yTicks.size(), ticks) << height;
+  }
 }
 
 TEST(ChartLayout, WithoutALegendThePlotAreaTakesItsPlace) {

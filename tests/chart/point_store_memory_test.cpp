@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "chart/point_store.h"
 
@@ -58,6 +59,22 @@ TEST(PointStoreMemory, IsEveryByteTheStoreHolds) {
     }
     EXPECT_EQ(gLiveBytes, before) << "shape " << shape << ": all given back";
   }
+}
+
+// With labels the count is the labels' own bytes and each one's string,
+// and the list of them may hold room for a few more strings.
+TEST(PointStoreMemory, WithLabelsCountsThemButNoMore) {
+  const std::size_t before = gLiveBytes;
+  PointStore store;
+  std::size_t labels = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const bool labelled = i % 10 == 0;
+    store.InsertAscending(i, i, clRed, labelled ? "a label longer than a short string's room " + std::to_string(i) : "");
+    labels += labelled ? 1 : 0;
+  }
+  const std::size_t held = gLiveBytes - before;
+  EXPECT_LE(store.MemoryBytes(), held);
+  EXPECT_GE(store.MemoryBytes() + labels * (sizeof(std::string) + 1), held);
 }
 
 }  // namespace

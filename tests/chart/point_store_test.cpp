@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -28,7 +30,7 @@ namespace {
 PointStore ThreeBlocks() {
   PointStore store;
   for (int i = 0; i < 2500; ++i)
-    store.InsertAscending(i / 2, i % 37, i % 500 < 250 ? clRed : clBlue, i % 100 == 0 ? "p" + std::to_string(i) : "");
+    store.InsertAscending(i / 2, i % 37, i % 500 < 250 ? clRed : clBlue, i % 100 == 0 ? std::string("p").append(std::to_string(i)) : "");
   return store;
 }
 
@@ -81,6 +83,13 @@ std::vector<PointStoreBreaker::Break> PointStoreBreaker::Breaks() {
       {[&](PointStore& s) { block(s, 0).colours = Colours(PointStore::kBlockSize + 1, clBlue); },
        "colours: the last run is empty (block 0)"},
       {[&](PointStore& s) { block(s, 0).colours = Colours(PointStore::kBlockSize, clBlue); }, ""},
+      {[&](PointStore& s) { block(s, 0).colours.runs_ = {{0, clRed}, {0, clBlue}}; }, "colours: a run is empty (block 0)"},
+      {[&](PointStore& s) { block(s, 0).colours.runs_ = {{0, clRed}, {7, clBlue}, {7, clRed}}; },
+       "colours: a run is empty (block 0)"},
+      {[&](PointStore& s) { block(s, 0).colours.runs_ = {{0, clRed}, {5, clRed}}; },
+       "colours: two neighbouring runs have one value (block 0)"},
+      {[&](PointStore& s) { block(s, 0).colours.runs_ = {{0, clRed}, {5, clBlue}, {9, clBlue}}; },
+       "colours: two neighbouring runs have one value (block 0)"},
       {[&](PointStore& s) { block(s, 2).labels = Labels(block(s, 2).size, {25, 25}); },
        "a label held by more than one point (block 2)"},
       {[&](PointStore& s) { block(s, 2).labels = Labels(block(s, 2).size, {26}); },
@@ -144,7 +153,9 @@ void ExpectSameLists(const PointStore& store, const std::vector<Stored>& expecte
   ASSERT_EQ(store.size(), expected.size());
   std::size_t i = 0;
   store.ForEach([&](double x, double y, TColor colour) {
-    EXPECT_EQ(x, expected[i].x) << i;
+    if (!std::isnan(x) || !std::isnan(expected[i].x)) {  // a NaN equals no x
+      EXPECT_EQ(x, expected[i].x) << i;
+    }
     EXPECT_EQ(y, expected[i].y) << i;
     EXPECT_EQ(colour, expected[i].colour) << i;
     ++i;
@@ -172,17 +183,38 @@ TEST(PointStore, EqualXKeepTheirOrderOfAddition) {
   EXPECT_EQ(store.MaxY(), 7);
 }
 
+// A NaN x compares false with everything, so it is appended, and a later
+// point walks back no further than it; the store stays sound and says that
+// it is out of order.
+TEST(PointStore, ANaNXIsAppendedAndStopsTheWalkBack) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  PointStore store;
+  std::vector<Stored> expected;
+  const Stored points[] = {{1, 1, clRed, ""}, {2, 2, clRed, ""}, {nan, 3, clBlue, "n"}, {0.5, 4, clRed, ""},
+                           {3, 5, clRed, ""}, {0, 6, clRed, ""}};
+  const std::size_t indexes[] = {0, 1, 2, 3, 4, 3};
+  for (std::size_t i = 0; i < std::size(points); ++i) {
+    std::size_t index = 0;
+    ASSERT_TRUE(Inserted(store, expected, points[i], &index)) << i;
+    EXPECT_EQ(index, indexes[i]) << i;
+    EXPECT_EQ(store.InOrder(), i < 2) << i;
+  }
+  EXPECT_TRUE(std::isnan(store.PointAt(2).x));
+  EXPECT_EQ(store.LabelAt(2), "n");
+}
+
 // Long random runs across many blocks: the same indexes and the same lists
 // as the rule written plainly, whatever mix of appends and insertions.
 TEST(PointStore, AgreesWithWalkingBackOverManyBlocks) {
   std::mt19937 random(3);
-  for (int shape = 0; shape < 3; ++shape) {
+  for (int shape = 0; shape < 4; ++shape) {
     PointStore store;
     std::vector<Stored> expected;
     for (int i = 0; i < 12000; ++i) {
-      const double x = shape == 0 ? static_cast<double>(random() % 50)           // many equal x
-                       : shape == 1 ? i + static_cast<double>(random() % 5) - 2   // nearly ascending
-                                    : std::uniform_real_distribution<double>(-1e6, 1e6)(random);
+      double x = shape == 0 ? static_cast<double>(random() % 50)           // many equal x
+                 : shape == 1 ? i + static_cast<double>(random() % 5) - 2   // nearly ascending
+                              : std::uniform_real_distribution<double>(-1e6, 1e6)(random);
+      if (shape == 3 && i == 700) x = std::numeric_limits<double>::quiet_NaN();  // the order ends here
       const TColor colour = random() % 7 == 0 ? clBlue : clRed;
       const std::string label = random() % 97 == 0 ? 'p' + std::to_string(i) : "";
       const Stored point{x, static_cast<double>(i), colour, label};

@@ -391,6 +391,8 @@ TEST_F(ReportTool, PictureThatCannotBeWrittenIsAFailure) {
     EXPECT_EQ(result.exitCode, 1) << name;
     EXPECT_EQ(result.output, kGolden) << name;
     EXPECT_EQ(result.errors, "pairstat-report: cannot write " + std::string(name) + ": No space left on device\n");
+    // Only a regular file half written is removed: not the name of a device.
+    EXPECT_TRUE(std::filesystem::is_symlink(directory.path() / name)) << name;
   }
 }
 
@@ -451,6 +453,16 @@ TEST_F(ReportTool, RunningOutOfMemoryIsAFailure) {
   EXPECT_EQ(table.output, kTableHeader + "data.txt\t\t\t\t\t\t2\t'" + std::string(138, '1') + "…" +
                               std::string(22, '1') + "' is not a valid floating point value.\n" + exampleRow);
   EXPECT_EQ(table.errors, "");
+
+  // A name is held whole, so a name of 100 MB ends the table for want of
+  // memory.
+  directory.Write("names", std::string(100'000'000, 'n') + '\0');
+  const ProgramResult names = RunProgram("/usr/bin/prlimit", {"--data=50000000", PAIRSTAT_REPORT_TOOL, "--table",
+                                                              "--files0-from=names"},
+                                         directory.path().string(), {{"LC_ALL", "C"}});
+  EXPECT_EQ(names.exitCode, 1);
+  EXPECT_EQ(names.output, kTableHeader);
+  EXPECT_EQ(names.errors, "pairstat-report: out of memory\n");
 }
 
 #if PAIRSTAT_PICTURES

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -68,11 +69,18 @@ bool ThreadsStart() {
 
 std::size_t Window(int jobs) { return 16 * static_cast<std::size_t>(jobs) + 128; }
 
-enum class Fault { kNone, kRuntime, kNoMemory };
+// Set on a thread, the next operator new there fails (see below).
+thread_local bool tFailNextAllocation = false;
+
+// kMessageNoMemory: a runtime_error, and then no memory for the message
+// that tells it.
+enum class Fault { kNone, kRuntime, kNoMemory, kMessageNoMemory };
 
 [[noreturn]] void Throw(Fault fault, const char* message) {
   if (fault == Fault::kNoMemory) throw std::bad_alloc();
-  throw std::runtime_error(message);
+  std::runtime_error error(message);
+  tFailNextAllocation = fault == Fault::kMessageNoMemory;
+  throw error;
 }
 
 // In which order the fake rows are finished.
@@ -335,6 +343,11 @@ const Case kCases[] = {
      .rows = Rows::kSomeFirst, .failure = kRowFailure},
     {.label = "ARowOutOfMemory", .names = 100, .rowFailsAt = 37, .rowFailure = Fault::kNoMemory,
      .rows = Rows::kSomeFirst, .outOfMemory = true},
+    // A failure whose message cannot be made is told as a lack of memory.
+    {.label = "ARowThatFailsWithoutMemoryForItsMessage", .names = 100, .rowFailsAt = 37,
+     .rowFailure = Fault::kMessageNoMemory, .rows = Rows::kSomeFirst, .outOfMemory = true},
+    {.label = "NamesThatFailWithoutMemoryForTheirMessage", .names = 40, .namesFail = Fault::kMessageNoMemory,
+     .order = Order::kRunsFromTheEnd, .outOfMemory = true},
     {.label = "ARowThatFailsWhileTheNamesWait", .names = 50, .namesWaitForStop = true, .rowFailsAt = 20,
      .rowFailure = Fault::kRuntime, .rows = Rows::kSomeFirst, .failure = kRowFailure},
     {.label = "TheFirstRowOutOfMemoryWithAFullWindow", .windows = 2, .order = Order::kFirstAfterFullWindow,
@@ -420,3 +433,26 @@ TEST(TablePipelineStopped, ARowThatFailsAfterWriteRefusedIsNotTold) {
 
 }  // namespace
 }  // namespace pairstat
+
+// The program's allocations, failing once where a test asks for it.
+namespace {
+
+void* Allocate(std::size_t size) {
+  if (pairstat::tFailNextAllocation) {
+    pairstat::tFailNextAllocation = false;
+    throw std::bad_alloc();
+  }
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+
+void Free(void* block) { std::free(block); }
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { Free(block); }
+void operator delete[](void* block) noexcept { Free(block); }
+void operator delete(void* block, std::size_t) noexcept { Free(block); }
+void operator delete[](void* block, std::size_t) noexcept { Free(block); }

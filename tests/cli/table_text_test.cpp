@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "cli/arguments.h"
+#include "cli/picture_format.h"
+#include "cli/table_writer.h"
 
 namespace pairstat {
 namespace {
@@ -55,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Field{"\"x", "'\"x"}, Field{"'\"x", "''\"x"}, Field{"x\"", "x\""},
                       // C1 controls, the byte order mark and noncharacters, byte by byte.
                       Field{"a\xC2\x80" "b\xC2\x9F", "a\\xC2\\x80b\\xC2\\x9F"}, Field{"\xC2\xA0", "\xC2\xA0"},
+                      // U+0280 and U+07DF: two bytes whose lead holds more than the low bits;
+                      // À and ß, whose lead is odd, a letter away from the C1 controls.
+                      Field{"\xCA\x80\xDF\x9F", "\xCA\x80\xDF\x9F"}, Field{"\xC3\x80\xC3\x9F", "\xC3\x80\xC3\x9F"},
                       Field{"\xEF\xBB\xBFx", "\\xEF\\xBB\\xBFx"}, Field{"\xEF\xB7\x90\xEF\xB7\xAF", "\\xEF\\xB7\\x90\\xEF\\xB7\\xAF"},
                       Field{"\xEF\xB7\xB0", "\xEF\xB7\xB0"}, Field{"\xEF\xBF\xBE", "\\xEF\\xBF\\xBE"},
                       Field{"\xF4\x8F\xBF\xBF", "\\xF4\\x8F\\xBF\\xBF"}, Field{"\xF0\x9F\xBF\xBD", "\xF0\x9F\xBF\xBD"},
@@ -118,6 +124,37 @@ TEST(TableText, EscapesWhatTheDocumentsSay) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
     const bool said = std::any_of(ranges.begin(), ranges.end(), [c](const auto& r) { return c >= r.first && c <= r.second; });
     ASSERT_EQ(IsEscapedCharacter(c), said) << std::hex << static_cast<unsigned long>(c);
+  }
+}
+
+// -o and --plot take their format from the name's ending, in any case; a
+// name that is the ending alone still asks for that format.
+TEST(OutputName, AsksForTheFormatItEndsIn) {
+  struct Case {
+    std::string name;
+    bool workbook;
+    std::optional<PictureFormat> picture;
+  };
+  for (const Case& c : std::vector<Case>{{"t.xlsx", true, {}},
+                                         {"T.XlSx", true, {}},
+                                         {".xlsx", true, {}},
+                                         {"xlsx", false, {}},
+                                         {"t.xls", false, {}},
+                                         {"t.xlsx.tsv", false, {}},
+                                         {"t.xlsx ", false, {}},
+                                         {"", false, {}},
+                                         {"c.png", false, PictureFormat::Png},
+                                         {"C.PNG", false, PictureFormat::Png},
+                                         {".png", false, PictureFormat::Png},
+                                         {"c.Svg", false, PictureFormat::Svg},
+                                         {".svg", false, PictureFormat::Svg},
+                                         {"png", false, {}},
+                                         {"c.pnh", false, {}},
+                                         {"c.svg.gz", false, {}}}) {
+    EXPECT_EQ(IsWorkbookName(c.name), c.workbook) << "'" << c.name << "'";
+    PictureFormat format{};
+    const bool picture = PictureFormatOf(c.name, format);
+    EXPECT_EQ(picture ? std::optional(format) : std::nullopt, c.picture) << "'" << c.name << "'";
   }
 }
 

@@ -38,7 +38,7 @@ TEST(WorkbookText, KeepsTheTextButWhatXmlCannotHold) {
   for (const auto& [text, held] : std::vector<std::pair<std::string, std::string>>{
            {"=1+1", "=1+1"}, {"'x", "'x"}, {"\"x", "\"x"}, {"a\tb\nc\\d", "a\tb\nc\\d"}, {"мир €𝄞", "мир €𝄞"},
            {"\xC2\x80\xEF\xBB\xBF", "\xC2\x80\xEF\xBB\xBF"}, {"r\r", "r\\r"}, {std::string("n\0", 2), "n\\x00"},
-           {"\x1B[m", "\\x1B[m"}, {"\xE9t\xE9", "\\xE9t\\xE9"}, {"\xEF\xBF\xBE\xEF\xBF\xBD", "\\xEF\\xBF\\xBE\xEF\xBF\xBD"}}) {
+           {"\x1B[m", "\\x1B[m"}, {"\xE9t\xE9", "\\xE9t\\xE9"}, {"\x80|\xFF", "\\x80|\\xFF"}, {"\xEF\xBF\xBE\xEF\xBF\xBD", "\\xEF\\xBF\\xBE\xEF\xBF\xBD"}}) {
     EXPECT_EQ(WorkbookText(text), held) << held;
   }
 }
@@ -47,7 +47,9 @@ TEST(SheetName, IsTheFileNameThatASheetCanHold) {
   for (const auto& [path, name] : std::vector<std::pair<std::string, std::string>>{
            {"class-7b.xlsx", "class-7b"}, {"/tmp/a.b/7[b]:*?.XLSX", "7_b____"}, {"dir\\x.xlsx", "x"},
            {".xlsx", "table"}, {"Summary.xlsx", "table"}, {"'q'.xlsx", "_q_"}, {"мир.xlsx", "мир"},
-           {std::string(40, 'a') + ".xlsx", std::string(31, 'a')}, {std::string(30, 'a') + "𝄞.xlsx", std::string(30, 'a')}}) {
+           {std::string(40, 'a') + ".xlsx", std::string(31, 'a')}, {std::string(30, 'a') + "𝄞.xlsx", std::string(30, 'a')},
+           // A blank stays; control characters do not.
+           {"class 7b.xlsx", "class 7b"}, {"a\tb\x1F.xlsx", "a_b_"}}) {
     EXPECT_EQ(SheetNameOf(path), name) << path;
   }
 }

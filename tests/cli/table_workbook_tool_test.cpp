@@ -230,24 +230,33 @@ TEST_F(Workbook, SameFilesGiveTheSameBytes) {
   EXPECT_TRUE(table({"--decimal-mark", "."}, {{"LOCPATH", (directory.path() / "locales").string()},
                                              {"LC_ALL", "ru_RU.UTF-8"}}) == one)
       << "a Russian locale wrote other bytes";
-  // The document's date is SOURCE_DATE_EPOCH's.
-  const std::string dated = table({}, {{"SOURCE_DATE_EPOCH", "1700000000"}});
-  EXPECT_FALSE(dated == one);
-  EXPECT_TRUE(table({"--jobs", "3"}, {{"SOURCE_DATE_EPOCH", "1700000000"}}) == dated);
-  const ProgramResult listing = RunProgram("/usr/bin/unzip", {"-p", "t.xlsx", "docProps/core.xml"},
-                                           directory.path().string());
-  EXPECT_NE(listing.output.find("<dcterms:created xsi:type=\"dcterms:W3CDTF\">2023-11-14T22:13:20Z"),
-            std::string::npos) << listing.output;
+  // The document's date is SOURCE_DATE_EPOCH's; the epoch itself, which
+  // the library would take for "now", a second after it.
+  for (const auto& [epoch, date] : {std::pair{"1700000000", "2023-11-14T22:13:20Z"}, {"0", "1970-01-01T00:00:01Z"}}) {
+    const std::string dated = table({}, {{"SOURCE_DATE_EPOCH", epoch}});
+    EXPECT_FALSE(dated == one) << epoch;
+    EXPECT_TRUE(table({"--jobs", "3"}, {{"SOURCE_DATE_EPOCH", epoch}}) == dated) << epoch;
+    const ProgramResult listing = RunProgram("/usr/bin/unzip", {"-p", "t.xlsx", "docProps/core.xml"},
+                                             directory.path().string());
+    EXPECT_NE(listing.output.find(std::string("<dcterms:created xsi:type=\"dcterms:W3CDTF\">") + date),
+              std::string::npos) << listing.output;
+  }
 }
 
 TEST_F(Workbook, AFileThatCannotBeWrittenLeavesNothing) {
   directory.Write("example.txt", kExample);
   directory.Write("not-a-folder", "");
-  for (const char* out : {"not-a-folder/t.xlsx", "not-a-folder/t.tsv", "missing/t.xlsx"}) {
+  // A folder by the output's name is met only when the written file is
+  // moved into place.
+  std::filesystem::create_directory(directory.path() / "a-folder.xlsx");
+  std::filesystem::create_directory(directory.path() / "a-folder.tsv");
+  for (const auto& [out, reason] : {std::pair{"not-a-folder/t.xlsx", "Not a directory"}, {"not-a-folder/t.tsv", "Not a directory"},
+                                    {"missing/t.xlsx", "No such file or directory"}, {"a-folder.xlsx", "Is a directory"},
+                                    {"a-folder.tsv", "Is a directory"}}) {
     const ProgramResult result = Run({"--table", "-o", out, "example.txt"});
     EXPECT_EQ(result.exitCode, 1) << out;
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.errors.rfind(std::string("pairstat-report: cannot write ") + out + ": ", 0), 0u) << result.errors;
+    EXPECT_EQ(result.errors, std::string("pairstat-report: cannot write ") + out + ": " + reason + "\n");
   }
   // A table that stops early leaves an old file as it was, and no other.
   directory.Write("old.xlsx", "old");
@@ -257,7 +266,9 @@ TEST_F(Workbook, AFileThatCannotBeWrittenLeavesNothing) {
       "/bin/sh", {"-c", "exec \"$0\" --table -o old.xlsx --files0-from=- <folder", PAIRSTAT_REPORT_TOOL},
       directory.path().string(), {{"LC_ALL", "C"}});
   EXPECT_EQ(stopped.exitCode, 1);
-  EXPECT_NE(stopped.errors.find("pairstat-report: cannot read the names in -"), std::string::npos) << stopped.errors;
+  // Nothing else on standard error: in the sanitizer build, no workbook
+  // left unfreed.
+  EXPECT_EQ(stopped.errors, "pairstat-report: cannot read the names in -: Is a directory\n");
   std::filesystem::remove(directory.path() / "names");
   EXPECT_EQ(ReadFile(directory.path() / "old.xlsx"), "old");
   // A workbook too large for the file size limit, and a text file: not
@@ -271,15 +282,156 @@ TEST_F(Workbook, AFileThatCannotBeWrittenLeavesNothing) {
                     PAIRSTAT_REPORT_TOOL},
         directory.path().string(), {{"LC_ALL", "C"}});
     EXPECT_EQ(result.exitCode, 1) << out;
-    EXPECT_EQ(result.errors.rfind(std::string("pairstat-report: cannot write ") + out + ": ", 0), 0u) << result.errors;
+    // The system's reason, not the library's words for a failed write.
+    EXPECT_EQ(result.errors, std::string("pairstat-report: cannot write ") + out + ": File too large\n");
     EXPECT_FALSE(std::filesystem::exists(directory.path() / out));
   }
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(directory.path()))
     files.push_back(entry.path().filename().string());
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{"example.txt", "folder", "list", "not-a-folder", "old.xlsx"}))
+  EXPECT_EQ(files, (std::vector<std::string>{"a-folder.tsv", "a-folder.xlsx", "example.txt", "folder", "list", "not-a-folder",
+                                              "old.xlsx"}))
       << "a temporary file stayed";
+}
+
+// The text of an element of xml: the attribute name of the first tag that
+// begins with open, from at on.
+std::string AttributeOf(const std::string& xml, const std::string& open, const std::string& name, std::size_t at = 0) {
+  const std::size_t tag = xml.find(open, at);
+  if (tag == std::string::npos) return "";
+  const std::size_t close = xml.find('>', tag);
+  const std::size_t value = xml.find(" " + name + "=\"", tag);
+  if (value == std::string::npos || value > close) return "";
+  const std::size_t start = value + name.size() + 3;
+  return xml.substr(start, xml.find('"', start) - start);
+}
+
+// The i-th element (from 0) that begins with open in xml, from at on.
+std::size_t NthElement(const std::string& xml, const std::string& open, int i, std::size_t at = 0) {
+  for (at = xml.find(open, at); i > 0 && at != std::string::npos; --i) at = xml.find(open, at + 1);
+  return at;
+}
+
+// What a person sees of the cells: each estimate with as many decimals as
+// the report shows, a failed row's cells filled in its colour, columns as
+// wide as their longest text, counted in characters, the document's date
+// fixed, and a name too long for a cell cut to the most a cell holds.
+TEST_F(Workbook, CellsLookAsTheReportShowsThem) {
+  directory.Write("example.txt", kExample);
+  const std::string longName = "выборка-класса-семь.txt";  // 23 characters, 40 bytes
+  directory.Write(longName, kExample);
+  const ProgramResult result = Run({"--table", "--decimal-mark", ".", "-o", "t.xlsx", "example.txt", longName, "missing.txt"});
+  EXPECT_EQ(result.exitCode, 1) << result.errors;
+  const auto part = [&](const char* workbook, const char* name) {
+    return RunProgram("/usr/bin/unzip", {"-p", workbook, name}, directory.path().string()).output;
+  };
+  std::string sheet = part("t.xlsx", "xl/worksheets/sheet1.xml");
+  const std::string styles = part("t.xlsx", "xl/styles.xml");
+  const auto formatOf = [&](const std::string& cell) {
+    const std::string style = AttributeOf(sheet, "<c r=\"" + cell + "\"", "s");
+    const std::size_t xf = NthElement(styles, "<xf ", std::stoi(style.empty() ? "0" : style), styles.find("<cellXfs"));
+    return std::pair{AttributeOf(styles, "<xf ", "numFmtId", xf), AttributeOf(styles, "<xf ", "fillId", xf)};
+  };
+  const auto formatCode = [&](const std::string& id) { return AttributeOf(styles, "<numFmt numFmtId=\"" + id + "\"", "formatCode"); };
+  // The report of example.txt: 7.788, 170.76, 0.80187331172494, 15.3429218867395, 51.2693243460726.
+  const std::pair<const char*, const char*> decimals[] = {
+      {"B2", "0.000"}, {"C2", "0.00"}, {"D2", "0.00000000000000"}, {"E2", "0.0000000000000"}, {"F2", "0.0000000000000"}};
+  for (const auto& [cell, code] : decimals) EXPECT_EQ(formatCode(formatOf(cell).first), code) << cell;
+  // The failed row, every cell of it; the rows before, none.
+  const std::string fill = formatOf("A4").second;
+  ASSERT_NE(fill, "");
+  ASSERT_NE(fill, "0");
+  for (const char* cell : {"B4", "D4", "G4", "H4"}) EXPECT_EQ(formatOf(cell).second, fill) << cell;
+  for (const char* cell : {"A2", "H2", "A3", "H3"}) EXPECT_EQ(formatOf(cell).second, "0") << cell;
+  const std::size_t fills = styles.find("<fills");
+  EXPECT_EQ(AttributeOf(styles, "<fgColor ", "rgb", NthElement(styles, "<fill>", std::stoi(fill), fills)), "FFF8D7DA");
+  // Widths: the names' column by the longest name's characters and one
+  // more; the estimates' at most three more than their longest text.
+  const auto width = [&](int column) {
+    return std::stod(AttributeOf(sheet, "<col min=\"" + std::to_string(column) + "\"", "width"));
+  };
+  EXPECT_EQ(static_cast<int>(width(1)), 23 + 1);
+  const std::pair<int, std::size_t> estimates[] = {{2, 6}, {3, 6}, {4, 16}, {5, 16}, {6, 16}};  // "mean x", "170.76", ...
+  for (const auto& [column, longest] : estimates) {
+    EXPECT_GE(width(column), static_cast<double>(longest) + 1) << column;
+    EXPECT_LE(width(column), static_cast<double>(longest) + 4) << column;
+  }
+  EXPECT_NE(part("t.xlsx", "docProps/core.xml").find("<dcterms:created xsi:type=\"dcterms:W3CDTF\">2000-01-01T00:00:00Z"),
+            std::string::npos);
+  // A name too long for a cell: the most a cell holds, 32767 characters.
+  EXPECT_EQ(Run({"--table", "-o", "long.xlsx", std::string(40000, 'n')}).exitCode, 1);
+  sheet = part("long.xlsx", "xl/worksheets/sheet1.xml");
+  const std::size_t text = sheet.find("<t>", sheet.find("<row r=\"2\"")) + 3;
+  const std::string name = sheet.substr(text, sheet.find("</t>", text) - text);
+  EXPECT_EQ(std::count_if(name.begin(), name.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }),
+            32767);
+}
+
+// A failed row's number and a complete row's number in the next format up
+// (one decimal, fixed and scientific) each keep their own format: the
+// failed one filled, the other not; and the sheet sets the widths of its
+// eight columns, no more, and a filter over every row.
+TEST_F(Workbook, FailedAndCompleteRowsKeepTheirOwnNumberFormats) {
+  std::string wide = "x y\r\n", constant = "x y\r\n", whole = "x y\r\n";
+  for (int i = 1; i <= 50; ++i) {
+    wide += i % 2 == 0 ? "20000000000000000\r\n" : "10000000000000000\r\n";  // mean x 1.5E16
+    constant += "2.5\r\n";  // mean x 2.5, then no correlation
+    whole += i % 2 == 0 ? "4\r\n" : "2\r\n";  // mean x 3
+  }
+  wide += "--\r\n";
+  constant += "--\r\n";
+  whole += "--\r\n";
+  for (int i = 1; i <= 50; ++i) {
+    wide += std::to_string(i) + "\r\n";
+    constant += std::to_string(i) + "\r\n";
+    whole += std::to_string(i) + "\r\n";
+  }
+  directory.Write("wide.txt", wide);
+  directory.Write("constant.txt", constant);
+  directory.Write("whole.txt", whole);
+  directory.Write("bad.txt", Replaced(kExample, "13.2", "'twelve'"));
+  const ProgramResult result =
+      Run({"--table", "--decimal-mark", ".", "-o", "t.xlsx", "wide.txt", "constant.txt", "whole.txt", "bad.txt"});
+  EXPECT_EQ(result.exitCode, 1) << result.errors;
+  const auto part = [&](const char* name) {
+    return RunProgram("/usr/bin/unzip", {"-p", "t.xlsx", name}, directory.path().string()).output;
+  };
+  const std::string sheet = part("xl/worksheets/sheet1.xml"), styles = part("xl/styles.xml");
+  const auto formatOf = [&](const std::string& cell) {
+    const std::string style = AttributeOf(sheet, "<c r=\"" + cell + "\"", "s");
+    const std::size_t xf = NthElement(styles, "<xf ", std::stoi(style.empty() ? "0" : style), styles.find("<cellXfs"));
+    return std::pair{AttributeOf(styles, "<xf ", "numFmtId", xf), AttributeOf(styles, "<xf ", "fillId", xf)};
+  };
+  const auto [wideFormat, wideFill] = formatOf("B2");
+  const auto [constantFormat, constantFill] = formatOf("B3");
+  EXPECT_EQ(AttributeOf(styles, "<numFmt numFmtId=\"" + wideFormat + "\"", "formatCode"), "0.0E+00");
+  EXPECT_EQ(wideFill, "0");
+  EXPECT_EQ(AttributeOf(styles, "<numFmt numFmtId=\"" + constantFormat + "\"", "formatCode"), "0.0");
+  // A whole number shows no decimal mark, a line number neither.
+  const std::string wholeFormat = formatOf("B4").first, lineFormat = formatOf("G5").first;
+  EXPECT_EQ(AttributeOf(styles, "<numFmt numFmtId=\"" + wholeFormat + "\"", "formatCode"), "0");
+  EXPECT_EQ(AttributeOf(styles, "<numFmt numFmtId=\"" + lineFormat + "\"", "formatCode"), "0");
+  // Only the header row is frozen.
+  EXPECT_EQ(AttributeOf(sheet, "<pane ", "ySplit"), "1");
+  EXPECT_EQ(AttributeOf(sheet, "<pane ", "xSplit"), "");
+  EXPECT_NE(sheet.find("<col min=\"8\""), std::string::npos);
+  EXPECT_EQ(sheet.find("<col min=\"9\""), std::string::npos);
+  EXPECT_NE(sheet.find("<autoFilter ref=\"A1:H5\"/>"), std::string::npos) << "the filter takes every row";
+  EXPECT_NE(constantFill, "0");
+}
+
+TEST_F(Workbook, ATableOfCompleteReportsIsASuccess) {
+  directory.Write("a.txt", kExample);
+  directory.Write("b.txt", Replaced(kExample, "13.2", "-13.2"));
+  const ProgramResult result = Run({"--table", "-o", "t.xlsx", "a.txt", "b.txt"});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors, "");
+  const Sheet sheet = ReadBack("t.xlsx").at("t");
+  EXPECT_EQ(sheet.at({1, 7}).text, "ok");
+  EXPECT_EQ(sheet.at({2, 7}).text, "ok");
+  EXPECT_EQ(sheet.count({3, 0}), 0u);
 }
 
 TEST_F(Workbook, ATextFileIsTheTableOnStandardOutput) {

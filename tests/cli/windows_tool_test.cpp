@@ -124,6 +124,9 @@ TEST_F(WindowsTool, WorkbooksAsTheLinuxToolToTheByte) {
     Arguments table = {"--table", "--decimal-mark", ".", "--jobs", jobs, "-o", "windows/папка/таблица.xlsx", "--"};
     table.insert(table.end(), names.begin(), names.end());
     const ProgramResult windows = Windows(table);
+    if (windows.errors.find("built without workbooks") != std::string::npos) {
+      GTEST_SKIP() << "the Windows tool was built without libxlsxwriter";
+    }
     table[6] = "linux/папка/таблица.xlsx";
     const ProgramResult linux = Linux(table);
     EXPECT_EQ(windows.exitCode, 1) << windows.errors;
@@ -188,16 +191,36 @@ TEST_F(WindowsTool, DecimalMarkFromTheUsersSettings) {
   EXPECT_EQ(result.errors, "'13,2' is not a valid floating point value.\n(--decimal-mark , reads this number)\n");
 }
 
-TEST_F(WindowsTool, BadUsageAndAbsentPicturesAreSaid) {
-  ProgramResult result = Windows({"--jobs", "2"});
+TEST_F(WindowsTool, BadUsageIsSaid) {
+  const ProgramResult result = Windows({"--jobs", "2"});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.errors.rfind("pairstat-report: --files0-from, --jobs and --output go with --table\nusage: ", 0), 0u)
       << result.errors;
-  result = Windows({"--plot", "c.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
+}
+
+// Built with the window (against the project's Qt for Windows, which has no
+// Qt SVG), the tool loads its picture module and draws PNG pictures, the
+// report as the Linux tool's; built without, it says that it has none.
+TEST_F(WindowsTool, PicturesAreDrawnOrTheirAbsenceSaid) {
+  const Arguments png = {"--plot", "c.png", PAIRSTAT_EXAMPLES_DIR "/data.txt"};
+  ProgramResult result = Windows(png);
+  if (!PAIRSTAT_WINDOWS_PICTURES) {
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "pairstat-report: --plot is not available: this pairstat-report was built without pictures\n");
+    EXPECT_FALSE(std::filesystem::exists(directory.path() / "c.png"));
+    return;
+  }
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
+  EXPECT_TRUE(result.output == Linux({PAIRSTAT_EXAMPLES_DIR "/data.txt"}).output) << result.output;
+  const std::string picture = ReadFile(directory.path() / "c.png");
+  EXPECT_EQ(picture.compare(0, 8, "\x89PNG\r\n\x1A\n"), 0) << "not a PNG picture";
+  result = Windows({"--plot", "c.svg", PAIRSTAT_EXAMPLES_DIR "/data.txt"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.errors, "pairstat-report: --plot is not available: this pairstat-report was built without pictures\n");
-  EXPECT_FALSE(std::filesystem::exists(directory.path() / "c.png"));
+  EXPECT_EQ(result.errors,
+            "pairstat-report: --plot cannot write c.svg: this pairstat-report was built without SVG, for PNG pictures only\n");
+  EXPECT_FALSE(std::filesystem::exists(directory.path() / "c.svg"));
 }
 
 }  // namespace

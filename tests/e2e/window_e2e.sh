@@ -32,13 +32,7 @@ xdotool search --onlyvisible --name '^Pairstat$' >/dev/null 2>&1 && fail "the bo
 [ "$(memo_text)" = "$report" ] || fail "a failed load changed the memo"
 
 plot
-# A still right click on the chart; Down and Enter take the menu's one entry.
-xdotool mousemove --window "$window" 700 250 click 3
-sleep 0.5
-xdotool key Down Return
-sleep 0.5
-xclip -selection clipboard -t TARGETS -o | grep -x image/png >/dev/null || fail "no picture on the clipboard"
-xclip -selection clipboard -t image/png -o >"$work/copied.png"
+copy_chart_picture "$work/copied.png" 0.5
 "$report_tool" --plot "$work/drawn.png" "$sample" >/dev/null || fail "pairstat-report drew no picture"
 [ "$(identify -format '%w x %h' "$work/copied.png")" = "417 x 457" ] || fail "the copied picture is not 417 x 457"
 differing=$(compare -metric AE "$work/copied.png" "$work/drawn.png" null: 2>&1) || true

@@ -43,6 +43,19 @@ wait_until_idle() {
   done
 }
 
+# Copies the chart's picture through its menu into FILE: a still right
+# click on the chart, then Down and Enter take the menu's one entry, each
+# given PAUSE seconds; fails unless the clipboard then holds a PNG.
+# Usage: copy_chart_picture FILE PAUSE
+copy_chart_picture() {
+  xdotool mousemove --window "$window" 700 250 click 3
+  sleep "$2"
+  xdotool key Down Return
+  sleep "$2"
+  xclip -selection clipboard -t TARGETS -o | grep -x image/png >/dev/null || fail "no picture on the clipboard"
+  xclip -selection clipboard -t image/png -o >"$1"
+}
+
 # Presses "Выход" and checks that the program ends with exit code 0.
 quit_and_expect_success() {
   click 420 32

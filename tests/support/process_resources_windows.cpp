@@ -19,4 +19,10 @@ std::size_t HeapInUse() {
   return used;
 }
 
+const bool kLimitsAddressSpace = false;
+
+AddressSpaceCeiling::AddressSpaceCeiling(std::size_t) {}
+
+AddressSpaceCeiling::~AddressSpaceCeiling() = default;
+
 }  // namespace pairstat::testing
