@@ -10,6 +10,7 @@
 
 #include "analysis/failures.h"
 #include "analysis/text_to_number.h"
+#include "platform/file.h"
 #include "tests/support/sample_reader_fixture.h"
 #include "tests/support/temporary_directory.h"
 
@@ -139,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(Files, LineEndsWithLineFeed,
                                            SampleFileText(kX, kY, "\r"), MixedLineEnds(SampleFileText(kX, kY)),
                                            SampleFileText(kX, kY, "\n") + "junk\n\x1A more",
                                            // An LF split from its CR by a refill of the buffer.
-                                           std::string(65535, 'h') + SampleFileText(kX, kY)));
+                                           std::string(65535, 'h') + SampleFileText(kX, kY),
+                                           // The last CR the buffer's last byte, with nothing after
+                                           // it to look at for an LF.
+                                           std::string(platform::kBufferSize - SampleFileText(kX, kY, "\r").size(), 'h') +
+                                               SampleFileText(kX, kY, "\r")));
 
 TEST_F(SampleReader, WithLineFeedsAcceptedAnEmptyLineStaysALine) {
   state.LineEnds = LineEnds::CrLfCrOrLf;

@@ -35,6 +35,7 @@ TEST(Axis, ScalesMapBothWaysAndPutDegenerateValuesInTheMiddle) {
   EXPECT_EQ(flat.ToPixel(0), 210);
   EXPECT_EQ(flat.ToPixel(-5e300), 210);
   EXPECT_EQ(up.ToPixel(1e300), -1000000) << "far values are held to a drawable pixel";
+  EXPECT_EQ(up.ToPixel(101.1), -4) << "a pixel above the axis floors downward, as the others do (-3.9)";
   EXPECT_EQ(up.PixelCount(), 401) << "both end pixels count";
   EXPECT_EQ(flat.PixelCount(), 402);
 }
