@@ -1,6 +1,7 @@
 #include "app/tform1.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QAccessible>
 #include <QIcon>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include "app/form_placement.h"
 #include "app/form_scaling.h"
 #include "app/qt_translations.h"
+#include "chart/drawing.h"
 #include "tests/support/process_resources.h"
 #include "tests/support/temporary_directory.h"
 
@@ -162,6 +164,14 @@ TEST_F(Form, FontFollowsTheScreensResolution) {
   const auto expected = fontPixelsAtDpi.find(form.logicalDpiY());
   ASSERT_NE(expected, fontPixelsAtDpi.end()) << form.logicalDpiY() << " dpi";
   EXPECT_EQ(form.font().pixelSize(), expected->second);
+}
+
+// The chart (and so the report tool's picture of it) writes its labels in
+// letters as large as the form's at the recorded resolution.
+TEST_F(Form, TheChartsLettersAreAsLargeAsTheFormsAtTheRecordedResolution) {
+  if (form.logicalDpiY() != kRecordedDpi) GTEST_SKIP() << "the letters are recorded at 96 dpi";
+  EXPECT_EQ(QFontInfo(form.Chart1->font()).pixelSize(), QFontInfo(form.font()).pixelSize());
+  EXPECT_EQ(QFontInfo(pairstat::chart::PictureStyle().font).pixelSize(), QFontInfo(form.font()).pixelSize());
 }
 
 TEST_F(Form, ControlsMatchTheStoredLayoutInTabOrder) {

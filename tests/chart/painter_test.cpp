@@ -115,6 +115,14 @@ void TallColumnWithNaN(ChartModel& model) {
   }
 }
 
+// A short column of the line whose first point has a NaN y: the column's
+// stroke still reaches from the end of the axis to its lowest point.
+void ShortColumnAfterANaN(ChartModel& model) {
+  model.Series2.AddPoint(-1, 100, "", clBlue);
+  model.Series2.AddPoint(1, -100, "", clBlue);
+  for (const double y : {std::numeric_limits<double>::quiet_NaN(), 5.0, 40.0}) model.Series2.AddPoint(0, y, "", clBlue);
+}
+
 enum class View { Automatic, Zoomed, Scrolled };
 
 // A zoom into a rectangle of the plot area, and a right drag from there.
@@ -155,6 +163,7 @@ TEST(Painter, FastPathDrawsWhatEveryPointDraws) {
       {"repeated presses", RepeatedPresses},
       {"tall columns", TallColumns},
       {"a tall column with a NaN", TallColumnWithNaN},
+      {"a short column after a NaN", ShortColumnAfterANaN},
   };
   for (const auto& [name, make] : scenes) {
     for (const View view : {View::Automatic, View::Zoomed, View::Scrolled}) {

@@ -440,6 +440,16 @@ bool HasProgressLine(const std::string& text) {
   return false;
 }
 
+// How many times text takes a progress line off: a CR, blanks, a CR.
+int Erasures(const std::string& text) {
+  int count = 0;
+  for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at + 1)) {
+    const std::size_t end = text.find_first_not_of(' ', at + 1);
+    if (end != std::string::npos && end > at + 1 && text[end] == '\r') ++count;
+  }
+  return count;
+}
+
 // Eight names, a quarter of a second apart: a batch of two seconds.
 void FeedSlowly(StartedProgram& tool) {
   for (int i = 0; i < 8; ++i) {
@@ -468,6 +478,7 @@ TEST_F(Table, ProgressLineOnATerminalIsErasedAtTheEnd) {
   EXPECT_EQ(tool->Wait(), 1);
   EXPECT_EQ(tool->output, plain.output);
   EXPECT_TRUE(HasProgressLine(tool->terminal)) << tool->terminal;
+  EXPECT_EQ(Erasures(tool->terminal), 1) << "rows that go elsewhere take the line off for each: " << tool->terminal;
   const std::vector<std::string> visible = testing::VisibleLines(tool->terminal);
   EXPECT_EQ(visible, (std::vector<std::string>{"8 files: 4 complete, 4 failed", ""}))
       << "the line stays, or no count at the end: " << tool->terminal;
