@@ -28,6 +28,7 @@
 #include "app/form_placement.h"
 #include "app/form_scaling.h"
 #include "app/qt_translations.h"
+#include "app/settings_change_filter.h"
 #include "chart/drawing.h"
 #include "tests/support/process_resources.h"
 #include "tests/support/temporary_directory.h"
@@ -471,9 +472,30 @@ TEST_F(Form, ClientAreaScrollsWhenTheWindowIsTooSmall) {
   EXPECT_TRUE(form.clientArea->horizontalScrollBar()->isVisible());
   EXPECT_TRUE(form.clientArea->verticalScrollBar()->isVisible());
   EXPECT_EQ(form.clientArea->horizontalScrollBar()->maximum(), 921 - form.clientArea->viewport()->width());
+  EXPECT_EQ(form.clientArea->verticalScrollBar()->maximum(), 473 - form.clientArea->viewport()->height());
   form.resize(941, 516);
   QApplication::processEvents();
   EXPECT_FALSE(form.clientArea->horizontalScrollBar()->isVisible());
+}
+
+// The window system's everyday events (here X11's PropertyNotify, which a
+// desktop also sends when settings change) are no settings message: the
+// form takes its number marks afresh only when told of a change.
+TEST_F(Form, EverydayNativeEventsBringNoLocaleChange) {
+  struct Counter : QObject {
+    int changes = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      changes += event->type() == QEvent::LocaleChange;
+      return false;
+    }
+  } counter;
+  form.installEventFilter(&counter);
+  unsigned char propertyNotify[32] = {28};
+  SettingsChangeFilter filter;
+  EXPECT_FALSE(filter.nativeEventFilter("xcb_generic_event_t", propertyNotify, nullptr));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(counter.changes, 0);
+  form.removeEventFilter(&counter);
 }
 
 TEST_F(Form, LocaleChangeTakesTheDecimalMarkAfresh) {

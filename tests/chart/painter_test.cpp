@@ -357,6 +357,22 @@ TEST(Painter, LegendSymbolsFillTheirBoxes) {
 
 // Each grid line is a dotted line from the pixel inside the frame to the
 // one before the frame's far side, at sizes that end its dots every way.
+// The series stay inside the plot's frame: zoomed into a dense scene, whose
+// circles and line cross every side of the plot, the frame stays black.
+TEST(Painter, SeriesNeverDrawOverThePlotsFrame) {
+  ChartModel model;
+  RandomPresses(model, 30);
+  SetView(model, View::Zoomed);
+  const QImage picture = PaintFast(model, 417, 457, 1);
+  const QRect frame = ToQRect(LayOutChart(model, 417, 457, MeasureWith(PictureStyle().font)).plot);
+  int notBlack = 0;
+  for (int x = frame.left(); x <= frame.right(); ++x)
+    notBlack += (picture.pixel(x, frame.top()) != qRgb(0, 0, 0)) + (picture.pixel(x, frame.bottom()) != qRgb(0, 0, 0));
+  for (int y = frame.top(); y <= frame.bottom(); ++y)
+    notBlack += (picture.pixel(frame.left(), y) != qRgb(0, 0, 0)) + (picture.pixel(frame.right(), y) != qRgb(0, 0, 0));
+  EXPECT_EQ(notBlack, 0);
+}
+
 TEST(Painter, GridLinesRunFromFrameToFrame) {
   ChartModel model;
   RandomPresses(model, 30);

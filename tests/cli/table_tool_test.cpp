@@ -278,7 +278,7 @@ TEST_F(Table, OneJobAndManyWriteTheSameBytes) {
   const ProgramResult one = Run({"--table", "--jobs", "1", "--files0-from=list"});
   EXPECT_EQ(one.exitCode, 1);
   EXPECT_EQ(Lines(one.output).size(), 501u);
-  for (const char* jobs : {"2", "15", "300"}) {
+  for (const char* jobs : {"2", "15", "300", "1024"}) {  // 1024: the most it takes
     const ProgramResult many = Run({"--table", "--jobs", jobs, "--files0-from", "list"});
     EXPECT_EQ(many.exitCode, 1) << jobs;
     EXPECT_TRUE(many.output == one.output) << jobs << " jobs wrote other bytes";
