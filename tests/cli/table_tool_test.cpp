@@ -412,6 +412,14 @@ TEST_F(Table, ThreadsThatCannotStartAreAFailure) {
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.output, kHeader + "\n");
   EXPECT_EQ(result.errors, "pairstat-report: cannot start a thread: Resource temporarily unavailable\n");
+  // As nobody, who runs nothing else, the limit can leave room for exactly
+  // one thread: the names' reader starts, no worker does.
+  if (program != "/usr/bin/setpriv") return;
+  *std::find(words.begin(), words.end(), "--nproc=1") = "--nproc=2";
+  const ProgramResult oneThread = RunProgram(program, words, "/", {{"LC_ALL", "C"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+  EXPECT_EQ(oneThread.exitCode, 1);
+  EXPECT_EQ(oneThread.output, kHeader + "\n");
+  EXPECT_EQ(oneThread.errors, result.errors);
 }
 
 TEST_F(Table, RowsComeOutWhileTheNamesStillCome) {
