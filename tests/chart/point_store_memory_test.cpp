@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chart/point_store.h"
+#include "tests/support/replaced_allocation.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ namespace {
 std::atomic<std::size_t> gLiveBytes{0};
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
-void* Allocate(std::size_t size) {
+}  // namespace
+
+void* AllocateForTest(std::size_t size) {
   auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
   if (block == nullptr) throw std::bad_alloc();
   *reinterpret_cast<std::size_t*>(block) = size;
@@ -25,21 +28,12 @@ void* Allocate(std::size_t size) {
   return block + kHeader;
 }
 
-void Free(void* pointer) {
+void FreeForTest(void* pointer) noexcept {
   if (pointer == nullptr) return;
   unsigned char* const block = static_cast<unsigned char*>(pointer) - kHeader;
   gLiveBytes -= *reinterpret_cast<std::size_t*>(block);
   std::free(block);
 }
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* pointer) noexcept { Free(pointer); }
-void operator delete[](void* pointer) noexcept { Free(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { Free(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { Free(pointer); }
 
 namespace pairstat::chart {
 namespace {

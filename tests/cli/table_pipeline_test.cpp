@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "cli/failure_message.h"
+#include "tests/support/replaced_allocation.h"
 
 namespace pairstat {
 namespace {
@@ -435,9 +436,7 @@ TEST(TablePipelineStopped, ARowThatFailsAfterWriteRefusedIsNotTold) {
 }  // namespace pairstat
 
 // The program's allocations, failing once where a test asks for it.
-namespace {
-
-void* Allocate(std::size_t size) {
+void* AllocateForTest(std::size_t size) {
   if (pairstat::tFailNextAllocation) {
     pairstat::tFailNextAllocation = false;
     throw std::bad_alloc();
@@ -446,13 +445,4 @@ void* Allocate(std::size_t size) {
   throw std::bad_alloc();
 }
 
-void Free(void* block) { std::free(block); }
-
-}  // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* block) noexcept { Free(block); }
-void operator delete[](void* block) noexcept { Free(block); }
-void operator delete(void* block, std::size_t) noexcept { Free(block); }
-void operator delete[](void* block, std::size_t) noexcept { Free(block); }
+void FreeForTest(void* block) noexcept { std::free(block); }
