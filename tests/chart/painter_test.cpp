@@ -339,6 +339,20 @@ std::vector<int> DotsOfALine(int length) {
 
 // Each legend symbol fills its box: the circle from the box's top row to
 // its bottom row, the line along its middle row from end to end.
+TEST(Painter, LegendsFrameIsItsBoxsEdge) {
+  ChartModel model;
+  const auto [picture, layout] = Frame(model, QSize(417, 457));
+  const QRect box = ToQRect(layout.legend);
+  ASSERT_FALSE(box.isEmpty());
+  int notBlack = 0;
+  for (int x = box.left(); x <= box.right(); ++x)
+    notBlack += (picture.pixel(x, box.top()) != qRgb(0, 0, 0)) + (picture.pixel(x, box.bottom()) != qRgb(0, 0, 0));
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    notBlack += (picture.pixel(box.left(), y) != qRgb(0, 0, 0)) + (picture.pixel(box.right(), y) != qRgb(0, 0, 0));
+  EXPECT_EQ(notBlack, 0);
+  EXPECT_EQ(picture.pixel(box.left() + 1, box.bottom() - 1), qRgb(255, 255, 255)) << "white inside";
+}
+
 TEST(Painter, LegendSymbolsFillTheirBoxes) {
   ChartModel model;
   const auto [picture, layout] = Frame(model, QSize(417, 457));
