@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // An LF that follows no CR is part of the header line.
                       "\n\nhead\n\r\n" + SampleFileText(kX, kY).substr(SampleFileText(kX, kY).find("\r\n") + 2),
                       // A header longer than the read buffer, its CR LF split by a refill.
-                      std::string(65535, 'h') + SampleFileText(kX, kY),
+                      std::string(platform::kBufferSize - 1, 'h') + SampleFileText(kX, kY),
                       // The last digit alone in the last read.
                       std::string(65537 - WithoutLastLineEnd(SampleFileText(kX, kY)).size(), 'h') +
                           WithoutLastLineEnd(SampleFileText(kX, kY)),
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LineEndsWithLineFeed,
                                            SampleFileText(kX, kY, "\r"), MixedLineEnds(SampleFileText(kX, kY)),
                                            SampleFileText(kX, kY, "\n") + "junk\n\x1A more",
                                            // An LF split from its CR by a refill of the buffer.
-                                           std::string(65535, 'h') + SampleFileText(kX, kY),
+                                           std::string(platform::kBufferSize - 1, 'h') + SampleFileText(kX, kY),
                                            // The last CR the buffer's last byte, with nothing after
                                            // it to look at for an LF.
                                            std::string(platform::kBufferSize - SampleFileText(kX, kY, "\r").size(), 'h') +
