@@ -51,11 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // A header longer than the read buffer, its CR LF split by a refill.
                       std::string(platform::kBufferSize - 1, 'h') + SampleFileText(kX, kY),
                       // The last digit alone in the last read.
-                      std::string(65537 - WithoutLastLineEnd(SampleFileText(kX, kY)).size(), 'h') +
+                      std::string(platform::kBufferSize + 1 - WithoutLastLineEnd(SampleFileText(kX, kY)).size(), 'h') +
                           WithoutLastLineEnd(SampleFileText(kX, kY)),
                       // Exactly one read buffer, the last CR its last byte: nothing
                       // after it is looked at for an LF.
-                      std::string(65536 - SampleFileText(kX, kY, "\r").size(), 'h') + SampleFileText(kX, kY, "\r")));
+                      std::string(platform::kBufferSize - SampleFileText(kX, kY, "\r").size(), 'h') + SampleFileText(kX, kY, "\r")));
 
 struct FailingFile {
   const char* name;
@@ -140,11 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LineEndsWithLineFeed,
                                            SampleFileText(kX, kY, "\r"), MixedLineEnds(SampleFileText(kX, kY)),
                                            SampleFileText(kX, kY, "\n") + "junk\n\x1A more",
                                            // An LF split from its CR by a refill of the buffer.
-                                           std::string(platform::kBufferSize - 1, 'h') + SampleFileText(kX, kY),
-                                           // The last CR the buffer's last byte, with nothing after
-                                           // it to look at for an LF.
-                                           std::string(platform::kBufferSize - SampleFileText(kX, kY, "\r").size(), 'h') +
-                                               SampleFileText(kX, kY, "\r")));
+                                           std::string(platform::kBufferSize - 1, 'h') + SampleFileText(kX, kY)));
 
 TEST_F(SampleReader, WithLineFeedsAcceptedAnEmptyLineStaysALine) {
   state.LineEnds = LineEnds::CrLfCrOrLf;
