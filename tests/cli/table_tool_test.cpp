@@ -3,6 +3,7 @@
 // from a stream, rows while the names still come, and the progress line on
 // a terminal.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -413,10 +414,18 @@ TEST_F(Table, ThreadsThatCannotStartAreAFailure) {
   EXPECT_EQ(result.output, kHeader + "\n");
   EXPECT_EQ(result.errors, "pairstat-report: cannot start a thread: Resource temporarily unavailable\n");
   // As nobody, who runs nothing else, the limit can leave room for exactly
-  // one thread: the names' reader starts, no worker does.
+  // one thread: the names' reader starts, no worker does. The names come
+  // from a FIFO that this test holds open and never writes, so that the
+  // reader stays until the batch stops it.
   if (program != "/usr/bin/setpriv") return;
+  const std::string fifo = (directory.path() / "names").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
   *std::find(words.begin(), words.end(), "--nproc=1") = "--nproc=2";
+  *std::find(words.begin(), words.end(), "none") = "--files0-from=" + fifo;
   const ProgramResult oneThread = RunProgram(program, words, "/", {{"LC_ALL", "C"}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+  ::close(writer);
   EXPECT_EQ(oneThread.exitCode, 1);
   EXPECT_EQ(oneThread.output, kHeader + "\n");
   EXPECT_EQ(oneThread.errors, result.errors);
