@@ -40,4 +40,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 "pairstat: cannot open a display: DISPLAY is \":65531\"\n"}),
     [](const auto& instance) { return std::string(instance.param.name); });
 
+// A warning while the application object is made (here of a scale policy
+// the environment names wrongly) is no failure to open the display: it is
+// held, passed on once the application exists, and the window comes up and
+// runs until it is stopped.
+TEST(WithADisplay, AWarningWhileStartingIsPassedOnAndTheWindowRuns) {
+  const TemporaryDirectory directory;
+  const ProgramResult result = RunProgram(
+      "/usr/bin/timeout", {"3", PAIRSTAT_WINDOW_PROGRAM}, directory.path().string(),
+      {{"QT_QPA_PLATFORM", "offscreen"}, {"QT_SCALE_FACTOR_ROUNDING_POLICY", "bogus"}}, {"DISPLAY", "WAYLAND_DISPLAY"});
+  EXPECT_EQ(result.exitCode, 124) << "the window did not run until it was stopped: " << result.errors;
+  EXPECT_NE(result.errors.find("Unknown scale factor rounding policy: bogus."), std::string::npos) << result.errors;
+}
+
 }  // namespace
