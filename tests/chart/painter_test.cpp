@@ -339,17 +339,21 @@ std::vector<int> DotsOfALine(int length) {
 
 // Each legend symbol fills its box: the circle from the box's top row to
 // its bottom row, the line along its middle row from end to end.
+// How many pixels of the rectangle's edge are not black.
+int PixelsOnTheEdgeNotBlack(const QImage& picture, const QRect& rectangle) {
+  int count = 0;
+  const auto notBlack = [&](int x, int y) { return picture.pixel(x, y) != qRgb(0, 0, 0) ? 1 : 0; };
+  for (int x = rectangle.left(); x <= rectangle.right(); ++x) count += notBlack(x, rectangle.top()) + notBlack(x, rectangle.bottom());
+  for (int y = rectangle.top(); y <= rectangle.bottom(); ++y) count += notBlack(rectangle.left(), y) + notBlack(rectangle.right(), y);
+  return count;
+}
+
 TEST(Painter, LegendsFrameIsItsBoxsEdge) {
   ChartModel model;
   const auto [picture, layout] = Frame(model, QSize(417, 457));
   const QRect box = ToQRect(layout.legend);
   ASSERT_FALSE(box.isEmpty());
-  int notBlack = 0;
-  for (int x = box.left(); x <= box.right(); ++x)
-    notBlack += (picture.pixel(x, box.top()) != qRgb(0, 0, 0)) + (picture.pixel(x, box.bottom()) != qRgb(0, 0, 0));
-  for (int y = box.top(); y <= box.bottom(); ++y)
-    notBlack += (picture.pixel(box.left(), y) != qRgb(0, 0, 0)) + (picture.pixel(box.right(), y) != qRgb(0, 0, 0));
-  EXPECT_EQ(notBlack, 0);
+  EXPECT_EQ(PixelsOnTheEdgeNotBlack(picture, box), 0);
   EXPECT_EQ(picture.pixel(box.left() + 1, box.bottom() - 1), qRgb(255, 255, 255)) << "white inside";
 }
 
@@ -378,13 +382,7 @@ TEST(Painter, SeriesNeverDrawOverThePlotsFrame) {
   RandomPresses(model, 30);
   SetView(model, View::Zoomed);
   const QImage picture = PaintFast(model, 417, 457, 1);
-  const QRect frame = ToQRect(LayOutChart(model, 417, 457, MeasureWith(PictureStyle().font)).plot);
-  int notBlack = 0;
-  for (int x = frame.left(); x <= frame.right(); ++x)
-    notBlack += (picture.pixel(x, frame.top()) != qRgb(0, 0, 0)) + (picture.pixel(x, frame.bottom()) != qRgb(0, 0, 0));
-  for (int y = frame.top(); y <= frame.bottom(); ++y)
-    notBlack += (picture.pixel(frame.left(), y) != qRgb(0, 0, 0)) + (picture.pixel(frame.right(), y) != qRgb(0, 0, 0));
-  EXPECT_EQ(notBlack, 0);
+  EXPECT_EQ(PixelsOnTheEdgeNotBlack(picture, ToQRect(LayOutChart(model, 417, 457, MeasureWith(PictureStyle().font)).plot)), 0);
 }
 
 TEST(Painter, GridLinesRunFromFrameToFrame) {
