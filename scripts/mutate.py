@@ -466,14 +466,15 @@ class Copy:
         return hashes
 
     def run_tests(self, changed):
-        """'killed', 'survived' or 'timeout'. Quick runs before slow ones,
+        """'killed', 'survived' or 'timeout', and the test program that
+        failed or hung (None when all passed). Quick runs before slow ones,
         and among each the executables the mutant changed first, as they are
         the likeliest to fail; test_jobs of them at once, all ended as soon
         as one fails."""
         order = collections.deque(test for _, test in sorted(
             enumerate(self.runs), key=lambda r: (r[1]["slow"], r[1]["command"][0] not in changed, r[0])))
         siblings = Siblings()
-        outcome = ["survived"]
+        outcome = ["survived", None]
         lock = threading.Lock()
 
         def work():
@@ -483,7 +484,7 @@ class Copy:
                         return
                     test = order.popleft()
                 try:
-                    code, _ = self.run(test["command"], test, 30 + 10 * test["seconds"], siblings)
+                    code, output = self.run(test["command"], test, 30 + 10 * test["seconds"], siblings)
                 except Stopped:
                     return  # told below
                 with lock:
@@ -491,6 +492,10 @@ class Copy:
                         return
                     if code is None or code != 0:
                         outcome[0] = "timeout" if code is None else "killed"
+                        # The first failing case where GoogleTest names it, else the program.
+                        case = re.search(r"\[  FAILED  \] (\S+)", output or "")
+                        outcome[1] = case.group(1) if case else " ".join(
+                            os.path.basename(a) for a in test["command"][:2] if not a.startswith("--"))
                         self.runner.cancel(siblings)
                         return
 
@@ -501,7 +506,7 @@ class Copy:
             t.join()
         if self.runner.stopping.is_set():
             raise Stopped()
-        return outcome[0]
+        return tuple(outcome)
 
     def baseline(self, exclude, files):
         """Builds the unchanged tree and times its tests."""
@@ -514,7 +519,9 @@ class Copy:
         self.executables = self.hash_executables()
 
     def try_mutant(self, mutant):
-        """Plants the mutant, builds and tests it, and puts the file back."""
+        """Plants the mutant, builds and tests it, and puts the file back:
+        the outcome, whether the programs are the same as without it, and the
+        test program that caught it."""
         path = os.path.join(self.tree, mutant["path"])
         original = read_bytes(path)
         lines = original.decode("utf-8").split("\n")
@@ -527,11 +534,12 @@ class Copy:
             write_file(path, "\n".join(lines).encode("utf-8"))
             code, _ = self.compile()
             if code != 0:
-                return "nocompile", False
+                return "nocompile", False, None
             hashes = self.hash_executables()
             if hashes == self.executables:
-                return "survived", True  # the same programs: the tests cannot tell
-            return self.run_tests({p for p, h in hashes.items() if self.executables.get(p) != h}), False
+                return "survived", True, None  # the same programs: the tests cannot tell
+            outcome, by = self.run_tests({p for p, h in hashes.items() if self.executables.get(p) != h})
+            return outcome, False, by
         finally:
             write_file(path, original)
             os.remove(self.pending)
@@ -668,15 +676,17 @@ def main():
                         return
                     mutant = queue.popleft()
                 started = time.monotonic()
-                outcome, same = copy.try_mutant(mutant)
+                outcome, same, by = copy.try_mutant(mutant)
                 record = dict(mutant, outcome=outcome, same=same, seconds=round(time.monotonic() - started, 1))
+                if by:
+                    record["by"] = by
                 with journal_lock:
                     with open(journal_path, "a", encoding="utf-8") as f:
                         f.write(json.dumps(record) + "\n")
                     results[mutant["id"]] = record
                     done_count[0] += 1
-                    print("[%d/%d] %-9s %s  (%.0f s)" % (done_count[0], len(mutants), outcome, describe(mutant),
-                                                        record["seconds"]), flush=True)
+                    print("[%d/%d] %-9s %s  (%.0f s%s)" % (done_count[0], len(mutants), outcome, describe(mutant),
+                                                          record["seconds"], ", by " + by if by else ""), flush=True)
         except Stopped:
             pass
         except BaseException as error:  # noqa: B902 - a worker's fault ends the run, reported below
