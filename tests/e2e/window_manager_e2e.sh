@@ -9,12 +9,10 @@
 # Usage: window_manager_e2e.sh PAIRSTAT_BINARY
 binary=$1
 source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/openbox.sh"
 
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill "${pid:-}" "${xev:-}" "$wm" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep window >/dev/null && break; sleep 0.05; done
-sleep 1  # openbox announces itself before it is ready to manage new windows
+trap 'kill "${pid:-}" "${xev:-}" "${wm:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+start_window_manager
 
 # Every window the window manager configures or maps, from the start.
 stdbuf -oL xev -root -event substructure >"$work/xev.log" 2>&1 &

@@ -1,16 +1,10 @@
 # Sourced by the tests of the window under Wine: what a Windows desktop
 # gives a program there. Expects fail().
 
-# Starts openbox on DISPLAY and waits until it manages windows; sets wm. A
-# window manager gives the keyboard and the clicks to the window it
-# activates, the failure box among them; without one the keys go to the
-# window under the pointer, and Wine's modal box may see none.
-start_window_manager() {
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
-  sleep 1  # openbox announces itself before it is ready to manage new windows
-}
+# start_window_manager: a window manager gives the keyboard and the clicks
+# to the window it activates, the failure box among them; without one the
+# keys go to the window under the pointer, and Wine's modal box may see none.
+source "$(dirname "${BASH_SOURCE[0]}")/openbox.sh"
 
 # Puts Tahoma in the Windows folder of fonts of the prefix given, as on
 # every Windows: Wine's own (fonts-wine), which Debian's Wine does not load
